@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 namespace postsfeed_test {
 
@@ -257,6 +258,35 @@ struct CardCount {
     }
 };
 
+// The rows a feed's cards show from where it is down to its end, a
+// screenful at a time, each once and in order; mismatch names a card that
+// shows another row's post, or rows shown out of order.
+QList<int> rowsDownToEnd(Posts_Show* feed, QString* mismatch)
+{
+    QList<int> seen;
+    QScrollBar* bar = listBar(feed);
+    const int page = feed->listArea()->viewport()->height();
+    for (int step = 0; step < 400; ++step) {
+        if (!cardsShowTheirRows(feed, mismatch))
+            return seen;
+        const QList<PostCard*> cards = cardsOf(feed);
+        for (qsizetype i = 1; i < cards.size(); ++i) {
+            if (cards.at(i)->row() != cards.at(i - 1)->row() + 1) {
+                *mismatch = QStringLiteral("row %1 after row %2").arg(cards.at(i)->row()).arg(cards.at(i - 1)->row());
+                return seen;
+            }
+        }
+        for (PostCard* card : cards) {
+            if (seen.isEmpty() || card->row() > seen.last())
+                seen.append(card->row());
+        }
+        if (bar->value() == bar->maximum())
+            break;
+        bar->setValue(bar->value() + page);
+    }
+    return seen;
+}
+
 class TestPostsFeed : public QObject {
     Q_OBJECT
 private slots:
@@ -278,6 +308,7 @@ private slots:
     void scrollingFarReusesAFewCards();
     void reboundCardsShowOnlyTheirNewRow();
     void removedRowsCardShowsTheRowThatTookItsPlace();
+    void secondFeedOverChangedRowsShowsTheNewRows();
 
     void detailsArgsFromRow_data();
     void detailsArgsFromRow();
@@ -780,6 +811,43 @@ void TestPostsFeed::removedRowsCardShowsTheRowThatTookItsPlace()
     QString mismatch;
     QVERIFY2(cardsShowTheirRows(feed, &mismatch), qPrintable(mismatch));
     QVERIFY((*at)->findChild<ExpandableText*>()->isExpanded());
+}
+
+void TestPostsFeed::secondFeedOverChangedRowsShowsTheNewRows()
+{
+    QVERIFY(start(QStringLiteral("student")));
+    SchoolServer& server = m_world->server();
+    server.setFault(kPostsPath, Fault{.status = 200, .body = rowsBody(300), .times = 1});
+    Posts_Show* first = showFeed();
+    QVERIFY(waitForRows(first, 300));
+    QScrollBar* firstBar = listBar(first);
+    firstBar->setValue(firstBar->maximum() / 2);
+    QVERIFY(cardsOf(first).first()->row() > 50);
+
+    // The feed opened again over the first one while the server's posts
+    // changed: the rows read before show first, then the server's.
+    server.setFault(kPostsPath, Fault{.status = 200, .body = mixedRowsBody(250), .times = 1});
+    Posts_Show* second = showFeed();
+    QVERIFY(waitForRows(second, 250));
+    const Post_Provider& provider = ProviderList::get<Post_Provider>();
+    QCOMPARE(json::field(provider.itemAt(0), "post_title", QString()), QStringLiteral("قصير 250"));
+    // No further page: the list ends with these rows.
+    server.setFault(kPostsPath, Fault{.status = 200, .body = "[]"});
+
+    QList<int> every(250);
+    std::iota(every.begin(), every.end(), 0);
+    QString mismatch;
+    QCOMPARE(listBar(second)->value(), 0);
+    QCOMPARE(rowsDownToEnd(second, &mismatch), every);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QCOMPARE(int(provider.size()), 250);
+
+    // The first feed, shown again, holds the new rows too, every one of
+    // them reachable from the top.
+    delete second;
+    firstBar->setValue(0);
+    QCOMPARE(rowsDownToEnd(first, &mismatch), every);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestPostsFeed::detailsArgsFromRow_data()

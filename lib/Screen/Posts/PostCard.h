@@ -28,6 +28,8 @@ public:
     PostCard(Post_Provider* provider, int row, std::shared_ptr<ReportChoices> choices, QWidget* parent = nullptr);
     ~PostCard() override;
     int row() const { return m_row; }
+    // The row as it was when the card was bound to it.
+    const Json& shownRow() const { return m_built; }
     // Shows the provider's row `row` as a card built for it would: nothing of
     // the row shown before stays (text, its expanded state, pictures, like,
     // menu, a like under way).

@@ -192,24 +192,19 @@ private:
     LottieWidget* m_animation = nullptr;
 };
 
-// A first guess at a row's card height before the card exists: the header,
-// the text, the tags, the picture area and the actions.
-int estimatedHeight(const Json& row)
-{
-    const QString text = json::field(row, "post_title", QString());
-    int height = 64 + 48 + 2 * kSideMargin;
-    height += post::isShortText(text) ? 26 : 70;
-    if (!post::hashtags(row).isEmpty())
-        height += 40;
-    height += post::gridFor(int(post::images(row).size())).areaHeight;
-    return height;
-}
+// The height a row counts with until its card is measured: a card of a short
+// text over one row of pictures. One figure for every row, so a change of
+// the rows costs the window no more than a few integers per row, whatever
+// the list holds; the cards in and around the view are measured anyway.
+constexpr int kUnmeasuredHeight = 64 + 48 + 2 * kSideMargin + 26 + 140;
 
 // The feed's content: one card per row at its measured height, but only the
 // cards in and around the viewport exist, so a list of thousands of rows
-// costs no more than one of twenty. Rows not measured yet count with an
-// estimate; when a card above the viewport turns out taller or shorter, the
-// view moves with it so the visible cards stay put.
+// costs no more than one of twenty. Rows not measured yet count with
+// kUnmeasuredHeight; when a card above the viewport turns out taller or
+// shorter, the view moves with it so the visible cards stay put. The heights
+// follow the provider's inserts and removals, so a measured row keeps its
+// height while rows come and go around it.
 class FeedColumn : public QWidget {
     Q_OBJECT
 public:
@@ -221,12 +216,26 @@ public:
         m_empty->hide();
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
         area->viewport()->installEventFilter(this);
-        connect(&provider, &QAbstractItemModel::modelReset, this, [this] { sync(true); });
-        const auto resync = [this] { sync(false); };
-        connect(&provider, &QAbstractItemModel::rowsInserted, this, resync);
-        connect(&provider, &QAbstractItemModel::rowsRemoved, this, resync);
-        connect(&provider, &QAbstractItemModel::dataChanged, this, resync);
-        connect(&provider, &QAbstractItemModel::layoutChanged, this, resync);
+        connect(&provider, &QAbstractItemModel::modelReset, this, [this] {
+            m_heights.clear();
+            sync(true);
+        });
+        connect(&provider, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            if (first <= m_heights.size())
+                m_heights.insert(first, last - first + 1, kUnmeasuredHeight);
+            sync(false);
+        });
+        connect(&provider, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            if (last < m_heights.size())
+                m_heights.remove(first, last - first + 1);
+            sync(false);
+        });
+        connect(&provider, &QAbstractItemModel::dataChanged, this, [this] { sync(false); });
+        // Rows moved: none keeps a height measured at its old place.
+        connect(&provider, &QAbstractItemModel::layoutChanged, this, [this] {
+            m_heights.clear();
+            sync(false);
+        });
         // An expanded or folded text changes a card's height; the provider
         // also notifies at every scroll, so only the built cards are measured.
         connect(&provider, &JsonListModel::changed, this, [this] { relayout(); });
@@ -261,13 +270,11 @@ public:
         if (!m_provider)
             return;
         const QList<Json>& rows = m_provider->items();
-        if (replaced)
-            m_measured.clear();
         QList<PostCard*> gone;
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             const int index = it.key();
             const bool stays = index < rows.size()
-                && (replaced ? rows[index] == it.value().row : postIdOf(rows[index]) == it.value().id);
+                && (replaced ? rows[index] == it.value().card->shownRow() : postIdOf(rows[index]) == it.value().id);
             if (stays) {
                 ++it;
             } else {
@@ -276,9 +283,10 @@ public:
             }
         }
         dropAll(gone);
-        m_heights.resize(rows.size());
-        for (qsizetype index = 0; index < rows.size(); ++index)
-            m_heights[index] = m_measured.value(postIdOf(rows[index]), estimatedHeight(rows[index]));
+        // Rows this column was not told of (none but those of a list held
+        // before it was made) count as not measured.
+        if (m_heights.size() != rows.size())
+            m_heights.resize(rows.size(), kUnmeasuredHeight);
         updateOffsets();
         relayout();
     }
@@ -312,18 +320,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (cardWidth() != m_measuredWidth) {
-            m_measuredWidth = cardWidth();
-            m_measured.clear();
-        }
         relayout();
     }
 
 private:
+    // The card holds its row: an entry copies none of it, for a row may hold
+    // texts of megabytes.
     struct Entry {
         PostCard* card = nullptr;
         QString id;
-        Json row;
     };
 
     int cardWidth() const { return std::max(0, std::min(width() - 2 * kSideMargin, kMaxCardWidth)); }
@@ -412,11 +417,8 @@ private:
         for (int index = first; index <= last; ++index) {
             auto it = m_entries.find(index);
             if (it == m_entries.end()) {
-                Entry entry;
-                entry.card = cardFor(index);
-                entry.row = rows[index];
-                entry.id = postIdOf(entry.row);
-                it = m_entries.insert(index, entry);
+                PostCard* made = cardFor(index);
+                it = m_entries.insert(index, Entry{made, postIdOf(made->shownRow())});
             }
             PostCard* card = it.value().card;
             const int height = measure(card, width);
@@ -424,7 +426,6 @@ private:
                 if (index < anchor && top > 0)
                     shift += height - m_heights[index];
                 m_heights[index] = height;
-                m_measured.insert(it.value().id, height);
                 changed = true;
             }
         }
@@ -508,8 +509,6 @@ private:
     QList<PostCard*> m_spare;
     QList<int> m_heights;
     QList<int> m_offsets;
-    QHash<QString, int> m_measured;
-    int m_measuredWidth = -1;
     int m_topInset = 0;
     bool m_emptyShown = false;
     bool m_laying = false;
