@@ -6,6 +6,7 @@
 #include "library/StudentAreaLook.h"
 #include "library/Unit_Admin.h"
 
+#include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
 #include "Model/SessionValues.h"
 #include "Providers/Library/Unit_Admin_Provider.h"
@@ -17,6 +18,7 @@
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/LongTextView.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/StateView.h"
@@ -427,7 +429,7 @@ void UnitsPane::refresh()
         break;
     case ListState::Rows:
         m_state = State::Listed;
-        rebuildCards();
+        showCards();
         m_states->setCurrentWidget(m_listArea);
         break;
     }
@@ -442,13 +444,22 @@ void UnitsPane::syncSubject()
     m_clear->setVisible(subject.has_value());
 }
 
-void UnitsPane::rebuildCards()
+void UnitsPane::showCards()
 {
-    // Rebuilt on answers and on language or theme changes; the cards are
-    // made as the list scrolls to them.
+    // Made anew for new rows or a new look (language, theme, direction),
+    // once however many of those come together, and only while shown: a
+    // pane opened over rows it holds gets its scope, its direction and its
+    // show one after another, and each would make the cards again.
+    if (m_state != State::Listed || !isVisible())
+        return;
+    const QList<Json> rows = m_provider->items();
+    if (!m_lookChanged && rows.constData() == m_rows.constData() && rows.size() == m_rows.size())
+        return;
+    m_lookChanged = false;
+    // The cards are made as the list scrolls to them.
     m_cards.clear();
     // The rows replaced go off the window's thread (the provider let go of its own).
-    net::freeAside(std::exchange(m_rows, m_provider->items()));
+    net::freeAside(std::exchange(m_rows, rows));
     m_lazyCards->reset(int(m_rows.size()), [this](int position) -> QWidget* {
         QWidget* card = makeCard(m_rows, position);
         m_cards.append(card);
@@ -483,7 +494,7 @@ QWidget* UnitsPane::makeCard(const QList<Json>& rows, int position)
     auto* texts_column = new QVBoxLayout();
     texts_column->setSpacing(4);
     // As far as a card lays it out: a title of megabytes costs no more.
-    const QString titleText = shownText(home::displayText(row, "title"));
+    const QString titleText = shownText(home::displayPrefix(row, "title", kShownTextLimit));
     auto* title = namedLabel(QStringLiteral("unitCardTitle"), card);
     title->setText(titleText);
     title->setWordWrap(true);
@@ -519,6 +530,13 @@ QWidget* UnitsPane::makeCard(const QList<Json>& rows, int position)
         subject->setPalette(palette);
     }
     line->addLayout(texts_column, 1);
+    // A title longer than the card shows reads whole in the viewer; only
+    // then is it read whole from the row.
+    long_text::addWholeTextButton(texts_column, shownText(titleText, admin_cards::kLineTextLimit),
+                                  titleText.size() > kShownTextLimit, [this, position] {
+                                      return position < m_rows.size() ? home::displayText(m_rows.at(position), "title")
+                                                                      : QString();
+                                  });
 
     auto* week = namedLabel(QStringLiteral("unitCardWeek"), card);
     week->setText(weekLabel(texts, rows.size(), position));
@@ -551,8 +569,7 @@ void UnitsPane::retext()
     // After a 401 the prompt says the session ended.
     m_signInText->setText(session().sessionEnded ? failure_words::userWords(401) : texts.pleaseLogin());
     m_empty->setText(texts.noDataYet());
-    if (m_state == State::Listed)
-        rebuildCards();
+    m_lookChanged = true;
 }
 
 void UnitsPane::styleTabs()
@@ -604,8 +621,7 @@ void UnitsPane::restyle()
     }
     m_listArea->viewport()->setAutoFillBackground(false);
     m_listBody->setAutoFillBackground(false);
-    if (m_state == State::Listed)
-        rebuildCards();
+    m_lookChanged = true;
 }
 
 bool UnitsPane::event(QEvent* event)
@@ -615,11 +631,14 @@ bool UnitsPane::event(QEvent* event)
         AppScope::follow(this, m_scope, [this] {
             retext();
             restyle();
+            showCards();
         });
     }
     // The cards align their texts to the side the screen reads from.
-    if (event->type() == QEvent::LayoutDirectionChange && m_state == State::Listed)
-        rebuildCards();
+    if (event->type() == QEvent::LayoutDirectionChange)
+        m_lookChanged = true;
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::Show)
+        showCards();
     return handled;
 }
 

@@ -89,7 +89,9 @@ private:
     QWidget* buildSubjectFilter();
     QWidget* buildBody();
     void refresh();
-    void rebuildCards();
+    // Shows the provider's rows as cards, made anew when the rows or the
+    // look changed since they were made.
+    void showCards();
     QWidget* makeCard(const QList<Json>& rows, int position);
     void syncSubject();
     void retext();
@@ -121,6 +123,8 @@ private:
     LazyRows* m_lazyCards = nullptr;
     // The rows the cards are made from.
     QList<Json> m_rows;
+    // The language, theme or direction changed since the cards were made.
+    bool m_lookChanged = true;
     PullToRefresh* m_pull = nullptr;
 };
 

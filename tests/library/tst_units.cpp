@@ -16,8 +16,11 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/StateView.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
+#include "Widget/OverlayDialog.h"
+#include "Widget/PlainLabel.h"
 #include "Widget/PullToRefresh.h"
 #include "library/Unit.h"
 #include "library/Unit_Admin.h"
@@ -480,6 +483,85 @@ private slots:
         QCOMPARE(viewer->title(), QStringLiteral("Mathematics timetable"));
         QCOMPARE(viewer->url(), net::apiAddress(QStringLiteral("uploads/activities/schedule-math.pdf")));
         QTRY_COMPARE(viewer->state(), PDFviewerPro::State::Viewing);
+    }
+
+    // A title longer than a card shows is cut there with an ellipsis and
+    // reads whole in the viewer the card's button opens (the document stays
+    // closed); a title the card shows whole has no such button.
+    void longTitleReadsWhole_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("short") << qsizetype(40);
+        QTest::newRow("as long as a card shows") << kShownTextLimit;
+        QTest::newRow("one character more") << kShownTextLimit + 1;
+        QTest::newRow("megabytes") << qsizetype(3 * 1024 * 1024);
+    }
+    void longTitleReadsWhole()
+    {
+        QFETCH(qsizetype, length);
+        makeWorld(QStringLiteral("student"));
+        const QString end = QStringLiteral(" END-7Q");
+        QString title;
+        for (int n = 0; title.size() < length; ++n)
+            title += QStringLiteral(u"جدول الرياضيات %1 timetable, ").arg(n);
+        title = title.left(length - end.size()) + end;
+        const Json row{{"id", "899"}, {"title", json::toStd(title)}, {"datacreate", "2025-12-11 10:30:00"},
+                       {"subjectID", "3"}, {"class", "5"}, {"type", "Schedule"}, {"pdf", "schedule-math.pdf"}};
+        const QByteArray answer = QByteArray::fromStdString(Json::array({row}).dump());
+        m_world->server().route(units_test::kUnitsPath, [answer](const RecordedRequest&) { return Response::json(answer); });
+        UnitsPane* pane = m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
+        QCOMPARE(pane->cards().size(), 1);
+        QWidget* card = pane->cards().constFirst();
+        const QString shown = card->findChild<QLabel*>(QStringLiteral("unitCardTitle"))->text();
+        auto* open = card->findChild<AppButton*>(QStringLiteral("longTextOpen"));
+        if (length <= kShownTextLimit) {
+            QCOMPARE(shown, title);
+            QVERIFY(!open);
+            return;
+        }
+        QCOMPARE(shown, title.left(kShownTextLimit) + QChar(0x2026));
+        QVERIFY(open);
+        QTRY_VERIFY(open->isVisible());
+        // Under the title's lines, scrolled to as a reader would.
+        pane->findChild<QScrollArea*>(QStringLiteral("unitList"))->ensureWidgetVisible(open);
+        hometest::tap(open);
+        QTRY_COMPARE(OverlayDialog::openDialogs(pane).size(), 1);
+        auto* viewer = OverlayDialog::openDialogs(pane).constFirst()->findChild<StoredTextEdit*>(
+            QStringLiteral("longTextViewer"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->sendBack(), std::optional<QString>(title));
+        QCOMPARE(m_world->navigator->depth(), 1);
+    }
+
+    // A screen opened over the documents its provider already holds makes
+    // each card once, not again for its window, its direction and its show;
+    // the screen under it, covered while the language changes, reads the new
+    // language once it is uncovered.
+    void openedOverHeldDocumentsMakesEachCardOnce()
+    {
+        makeWorld(QStringLiteral("student"));
+        UnitsPane* under = m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QTRY_COMPARE(under->state(), UnitsPane::State::Listed);
+        const QString arabicWeek = QStringLiteral(u"ألاسبوع ال");
+        QCOMPARE(units_test::unitLabelTexts(under->cards(), QStringLiteral("unitCardWeek")),
+                 (QStringList{arabicWeek + "4", arabicWeek + "3", arabicWeek + "2", arabicWeek + "1"}));
+
+        UnitsPane* over = m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QCOMPARE(over->state(), UnitsPane::State::Listed);
+        QCOMPARE(over->findChildren<QWidget*>(QStringLiteral("unitCard")).size(), 4);
+        QCOMPARE(units_test::unitLabelTexts(over->cards(), QStringLiteral("unitCardWeek")),
+                 (QStringList{arabicWeek + "4", arabicWeek + "3", arabicWeek + "2", arabicWeek + "1"}));
+        QTRY_COMPARE(over->state(), UnitsPane::State::Listed);
+        QVERIFY(!under->isVisible());
+
+        m_world->setLanguage(QStringLiteral("en"));
+        const QStringList english{"Week4", "Week3", "Week2", "Week1"};
+        QTRY_COMPARE(units_test::unitLabelTexts(over->cards(), QStringLiteral("unitCardWeek")), english);
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        QTRY_COMPARE(units_test::unitLabelTexts(under->cards(), QStringLiteral("unitCardWeek")), english);
+        QVERIFY(under->isVisible());
     }
 
     // Both screens over hundreds of documents make a screenful of cards at
