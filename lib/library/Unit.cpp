@@ -346,9 +346,25 @@ void UnitsPane::startLoading()
 {
     if (!m_provider || !m_options.allowed || !m_options.allowed())
         return;
+    m_loadStarted = true;
     m_provider->setTabIndex(m_selected);
     m_provider->getData(units::kindCode(m_selected));
     refresh();
+}
+
+void UnitsPane::followSharedTab()
+{
+    // Every units page of a role shares one provider: a page uncovered after
+    // another loaded a different kind takes that kind's tab, as it takes its
+    // subject filter, rather than show its rows under its own tab.
+    const int shared = m_provider->tabIndex();
+    if (!m_loadStarted || shared == m_selected || !units::isTabPosition(shared)
+        || units::kindCode(shared) != m_provider->kind())
+        return;
+    m_selected = shared;
+    if (QAbstractButton* button = tabButton(shared))
+        button->setChecked(true);
+    styleTabs();
 }
 
 void UnitsPane::selectTab(int position)
@@ -413,7 +429,11 @@ void UnitsPane::refresh()
         m_states->setCurrentWidget(m_signIn);
         return;
     }
-    switch (listStateOf(*m_provider, m_provider->isLoading())) {
+    followSharedTab();
+    // Rows of another kind (a page opened over held rows, before it asks for
+    // its own) are never shown under this page's tab.
+    const bool ownKind = m_provider->kind() == units::kindCode(m_selected);
+    switch (ownKind ? listStateOf(*m_provider, m_provider->isLoading()) : ListState::Loading) {
     case ListState::Failed:
         m_state = State::Failed;
         m_failure->showFailure(m_provider->loadError());

@@ -97,10 +97,13 @@ private:
     void retext();
     void restyle();
     void styleTabs();
+    void followSharedTab();
 
     QPointer<UnitListProvider> m_provider;
     Options m_options;
     int m_selected = 0;
+    // Set once the pane has asked for its own tab's documents.
+    bool m_loadStarted = false;
     State m_state = State::Loading;
     QPointer<QObject> m_scope;
     QList<QAbstractButton*> m_tabs;

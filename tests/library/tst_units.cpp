@@ -564,6 +564,50 @@ private slots:
         QVERIFY(under->isVisible());
     }
 
+    // Every units page shares one list of documents: a page opened over rows
+    // of another kind shows none of them under its own tab, and a page
+    // uncovered after another loaded a different kind shows that kind's tab
+    // over its rows. The server titles each document with the kind asked.
+    void pagesSharingTheListShowRowsUnderTheirOwnKind()
+    {
+        makeWorld(QStringLiteral("student"));
+        m_world->server().route(units_test::kUnitsPath, [](const RecordedRequest& request) {
+            const std::string kind = request.queryValue(QStringLiteral("type")).toStdString();
+            Json rows = Json::array();
+            for (int n = 1; n <= 2; ++n)
+                rows.push_back(Json{{"id", std::to_string(n)}, {"title", kind + " " + std::to_string(n)},
+                                    {"datacreate", "2025-12-11 10:30:00"}, {"subjectID", "3"}, {"type", kind},
+                                    {"pdf", "unit.pdf"}});
+            return Response::json(QByteArray::fromStdString(rows.dump()));
+        });
+        const auto titles = [](UnitsPane* pane) {
+            return units_test::unitLabelTexts(pane->cards(), QStringLiteral("unitCardTitle"));
+        };
+        const auto titlesOf = [](int tab) {
+            const QString kind = units::kindCode(tab);
+            return QStringList{kind + " 1", kind + " 2"};
+        };
+
+        UnitsPane* under = m_world->show(new Unit(QStringLiteral("unit"), true))->pane();
+        QTRY_COMPARE(under->state(), UnitsPane::State::Listed);
+        QCOMPARE(under->selectedTab(), int(units::WeeklyBuzz));
+        QCOMPARE(titles(under), titlesOf(units::WeeklyBuzz));
+
+        // Opened over the weekly buzz rows, the schedule page never lists them.
+        UnitsPane* over = m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
+        QCOMPARE(over->selectedTab(), int(units::Schedule));
+        QVERIFY(over->state() != UnitsPane::State::Listed || titles(over) == titlesOf(units::Schedule));
+        QTRY_COMPARE(over->state(), UnitsPane::State::Listed);
+        QCOMPARE(titles(over), titlesOf(units::Schedule));
+
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(under->isVisible());
+        QTRY_COMPARE(under->state(), UnitsPane::State::Listed);
+        QTRY_COMPARE(titles(under), titlesOf(under->selectedTab()));
+        QVERIFY(under->tabButton(under->selectedTab())->isChecked());
+    }
+
     // Both screens over hundreds of documents make a screenful of cards at
     // first, and scrolled to the end a card for every document, once each,
     // one under another, weeks counting down from the list's length.
