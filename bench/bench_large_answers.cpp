@@ -676,17 +676,22 @@ struct LongPickerPage {
     const char* name;
     const char* role;
     std::function<QWidget*(hometest::World&)> make;
+    // The answer sizes measured, in megabytes: those its list reaches
+    // under the answer limit (the exam form's staff names run to 280,000
+    // at 12).
+    QList<int> megabytes;
 };
 
 const QList<LongPickerPage>& longPickerPages()
 {
     static const QList<LongPickerPage> pages{
-        {"ExamFormScreen", "admin", [](hometest::World&) -> QWidget* { return new ExamFormScreen; }},
+        {"ExamFormScreen", "admin", [](hometest::World&) -> QWidget* { return new ExamFormScreen; }, {12}},
         {"AdsStaff_Manage", "admin",
          [](hometest::World& world) -> QWidget* {
              const QString screen = QStringLiteral("AdsStaff_Manage");
              return screens::make(screen, registeredscreens::argumentsFor(screen, world.server().data()));
-         }},
+         },
+         {12, 15}},
     };
     return pages;
 }
@@ -968,13 +973,14 @@ int main(int argc, char** argv)
     }
     for (const bench_large_answers::LongPickerPage& page : bench_large_answers::longPickerPages()) {
         const std::string name = std::string("BM_OpenLongPicker/") + page.name;
-        benchmark::RegisterBenchmark(name.c_str(), bench_large_answers::BM_OpenLongPicker, page)
-            ->Arg(12)
-            ->Arg(15)
-            ->ArgName("MB")
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        for (const int megabytes : page.megabytes) {
+            benchmark::RegisterBenchmark(name.c_str(), bench_large_answers::BM_OpenLongPicker, page)
+                ->Arg(megabytes)
+                ->ArgName("MB")
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     for (const bench_large_answers::SizedPage& page : bench_large_answers::sizedPages()) {
         for (const int megabytes : {1, 4, 12}) {
