@@ -25,6 +25,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -189,8 +191,15 @@ private slots:
         QCOMPARE(reads.first().form(), admintest::pairs({{"code", session().seasonCodeText()}}));
         QVERIFY(!screen->exams().isEmpty());
         QCOMPARE(screen->shownBody(), ExamsScreen::Body::Cards);
-        // The first cards come at once, the rest near the view on later turns.
-        QTRY_COMPARE_WITH_TIMEOUT(cardIds(screen), idsOf(screen->exams()), kTimeoutMs);
+        // The first cards come at once, the rest as the list is scrolled to
+        // them (how many come at once depends on how busy the machine is).
+        QScrollBar* bar = screen->listArea()->verticalScrollBar();
+        const auto scrolledToEveryCard = [screen, bar] {
+            bar->setValue(bar->maximum());
+            return screen->cards().size() >= screen->exams().size();
+        };
+        QVERIFY(QTest::qWaitFor(scrolledToEveryCard, kTimeoutMs));
+        QCOMPARE(cardIds(screen), idsOf(screen->exams()));
         QVERIFY(screen->newExamButton()->isVisible());
         QCOMPARE(screen->newExamButton()->text(), QStringLiteral("امتحان جديد"));
         // The server names every known teacher after the exam.
