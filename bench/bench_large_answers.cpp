@@ -41,6 +41,12 @@
 // the longest block while the lists open is the time; longest_load_ms is the
 // longest block while the page loaded, longest_item the longest item, and
 // long_pickers how many pickers held a megabyte title.
+//
+// BM_OpenLongPicker/<page>/MB:<n> opens a page whose picker lists every
+// name of an answer grown to about n megabytes of rows (a school's whole
+// staff, hundreds of thousands of names), opens and closes that list
+// (open_ms), then closes the page (close_ms); the time is the longer block,
+// items the most items one picker held.
 
 #include "../tests/home/HomeTestSupport.h"
 
@@ -51,6 +57,7 @@
 #include "Admin/Attendance/ReportScreen.h"
 #include "Admin/EditAds.h"
 #include "Admin/Exam/ExamDegreesScreen.h"
+#include "Admin/Exam/ExamFormScreen.h"
 #include "Admin/Exam/StudentExam.h"
 #include "Admin/Pay/PayDetails.h"
 #include "Admin/Pay/PayDetailsMultiple.h"
@@ -664,6 +671,85 @@ void BM_OpenPickersOverLargeAnswers(benchmark::State& state, const PickerPage& s
 }
 
 
+// A page whose one picker lists a whole grown answer, and the role that opens it.
+struct LongPickerPage {
+    const char* name;
+    const char* role;
+    std::function<QWidget*(hometest::World&)> make;
+    // The answer sizes measured, in megabytes: those its list reaches
+    // under the answer limit (the exam form's staff names run to 280,000
+    // at 12).
+    QList<int> megabytes;
+};
+
+const QList<LongPickerPage>& longPickerPages()
+{
+    static const QList<LongPickerPage> pages{
+        {"ExamFormScreen", "admin", [](hometest::World&) -> QWidget* { return new ExamFormScreen; }, {12}},
+        {"AdsStaff_Manage", "admin",
+         [](hometest::World& world) -> QWidget* {
+             const QString screen = QStringLiteral("AdsStaff_Manage");
+             return screens::make(screen, registeredscreens::argumentsFor(screen, world.server().data()));
+         },
+         {12, 15}},
+    };
+    return pages;
+}
+
+void BM_OpenLongPicker(benchmark::State& state, const LongPickerPage& shown)
+{
+    const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<hometest::World> made = adminWorld(state, QString::fromLatin1(shown.role));
+        if (!made)
+            return;
+        hometest::World& world = *made;
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        ServerThread server(world.server().options(), bytes, SampleData::Growth::ManyRows);
+        readFrom(server, world);
+        // Over a first page, so that closing it is the navigator's pop.
+        world.show(new QWidget);
+        QWidget* page = shown.make(world);
+        if (!page) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        world.navigator->push(SlideRightRoute(page));
+        world.navigator->finishTransition();
+        settleUntilQuiet(server);
+        QComboBox* longest = nullptr;
+        for (QComboBox* picker : page->findChildren<QComboBox*>()) {
+            if (picker->isVisible() && (!longest || picker->count() > longest->count()))
+                longest = picker;
+        }
+        if (!longest || longest->count() < 1000) {
+            state.SkipWithError("no long picker shown");
+            return;
+        }
+        const int items = longest->count();
+        state.ResumeTiming();
+
+        TurnWatch opening;
+        longest->showPopup();
+        bench::settle(100);
+        longest->hidePopup();
+        bench::settle(50);
+        const qint64 openBlock = opening.longest();
+        TurnWatch closing;
+        world.navigator->pop();
+        world.navigator->finishTransition();
+        bench::settle(300);
+        const qint64 closeBlock = closing.longest();
+        const qint64 longestBlock = std::max(openBlock, closeBlock);
+        state.SetIterationTime(double(longestBlock) / 1000.0);
+        state.counters["open_ms"] = double(openBlock);
+        state.counters["close_ms"] = double(closeBlock);
+        state.counters["items"] = items;
+    }
+}
+
 // A page opened over answers of a given size, and the role that opens it.
 // The table comes from the code: every screen the application registers
 // (with the arguments its opener passes), the post reads above, every page
@@ -884,6 +970,17 @@ int main(int argc, char** argv)
     for (const bench_large_answers::PickerPage& page : bench_large_answers::pickerPages()) {
         registerOnce(std::string("BM_OpenPickersOverLargeAnswers/") + page.name,
                      bench_large_answers::BM_OpenPickersOverLargeAnswers, page);
+    }
+    for (const bench_large_answers::LongPickerPage& page : bench_large_answers::longPickerPages()) {
+        const std::string name = std::string("BM_OpenLongPicker/") + page.name;
+        for (const int megabytes : page.megabytes) {
+            benchmark::RegisterBenchmark(name.c_str(), bench_large_answers::BM_OpenLongPicker, page)
+                ->Arg(megabytes)
+                ->ArgName("MB")
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     for (const bench_large_answers::SizedPage& page : bench_large_answers::sizedPages()) {
         for (const int megabytes : {1, 4, 12}) {

@@ -51,7 +51,9 @@ QString Calender_Provider::address() const
 
 void Calender_Provider::initializeEventColor()
 {
-    m_colorCollection.append(palette());
+    // Each opening of the calendar asks again: the palette once, never a
+    // longer copy of it.
+    m_colorCollection = palette();
 }
 
 void Calender_Provider::Calender_Show_Data()

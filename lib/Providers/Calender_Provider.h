@@ -42,8 +42,8 @@ public:
 
     QString address() const;
 
-    // Appends the palette to colorCollection (the calendar page does so each
-    // time it opens).
+    // Makes colorCollection the palette (the calendar page asks each time it
+    // opens; it stays the palette, however often).
     void initializeEventColor();
     // Reads the calendar; every non-empty answer replaces the events.
     void Calender_Show_Data();

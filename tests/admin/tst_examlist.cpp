@@ -25,6 +25,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -189,8 +191,15 @@ private slots:
         QCOMPARE(reads.first().form(), admintest::pairs({{"code", session().seasonCodeText()}}));
         QVERIFY(!screen->exams().isEmpty());
         QCOMPARE(screen->shownBody(), ExamsScreen::Body::Cards);
-        // The first cards come at once, the rest near the view on later turns.
-        QTRY_COMPARE_WITH_TIMEOUT(cardIds(screen), idsOf(screen->exams()), kTimeoutMs);
+        // The first cards come at once, the rest as the list is scrolled to
+        // them (how many come at once depends on how busy the machine is).
+        QScrollBar* bar = screen->listArea()->verticalScrollBar();
+        const auto scrolledToEveryCard = [screen, bar] {
+            bar->setValue(bar->maximum());
+            return screen->cards().size() >= screen->exams().size();
+        };
+        QVERIFY(QTest::qWaitFor(scrolledToEveryCard, kTimeoutMs));
+        QCOMPARE(cardIds(screen), idsOf(screen->exams()));
         QVERIFY(screen->newExamButton()->isVisible());
         QCOMPARE(screen->newExamButton()->text(), QStringLiteral("امتحان جديد"));
         // The server names every known teacher after the exam.
@@ -677,15 +686,19 @@ private slots:
         emit form->subjectPicker()->activated(form->subjectPicker()->currentIndex());
         form->staffPicker()->setCurrentIndex(form->staffPicker()->findData(3));
         emit form->staffPicker()->activated(form->staffPicker()->currentIndex());
+        QSignalSpy saved(form, &ExamFormScreen::saveFinished);
         form->saveButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(examReads() == reads + 1 && !screen->isLoading(), kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, kTimeoutMs);
+        // The success message stays in view over the list the form closes
+        // to; it is looked at as it comes, as it shows for a few seconds only
+        // and the list's new read may take longer on a busy machine.
+        QCOMPARE(exam_ui::toastText(m_world->navigator), QStringLiteral("تمت إضافة الامتحان"));
         m_world->navigator->finishTransition();
         QCOMPARE(m_world->navigator->topPage(), screen);
+        QTRY_VERIFY_WITH_TIMEOUT(examReads() == reads + 1 && !screen->isLoading(), kTimeoutMs);
         QCOMPARE(int(screen->exams().size()), before + 1);
         QVERIFY(screen->exams().last().examName == QStringLiteral("امتحان جديد للتجربة")
                 || screen->exams().first().examName == QStringLiteral("امتحان جديد للتجربة"));
-        // The success message stays in view over the list.
-        QCOMPARE(exam_ui::toastText(m_world->navigator), QStringLiteral("تمت إضافة الامتحان"));
     }
 
     void markEntryDoesNotReload()
@@ -726,21 +739,35 @@ private slots:
         start();
         auto* screen = openList(mixedRows());
         // The first of two loads answers late, with an older list; a probe
-        // sent after it with the same delay tells when it has arrived.
-        Fault late = admintest::answer(examsAnswer({{501, QStringLiteral("قديم"), QStringLiteral("يومي"), 3}}), 200,
-                                       1500);
-        late.times = 2;
-        server().setFault(kExamsPath, late);
-        QSignalSpy finished(screen, &ExamsScreen::loadFinished);
-        screen->reload();
-        QTRY_COMPARE_WITH_TIMEOUT(examReads(), 2, kTimeoutMs);
+        // sent after it with the same delay tells when it has arrived. On a
+        // machine so busy that the late answer came before the second load
+        // went out, the two loads are sent again with a longer delay: the
+        // case needs the late answer to come last.
+        std::unique_ptr<QSignalSpy> finished;
         bool probed = false;
-        QObject probeContext;
-        ExamApi::getExams(std::nullopt, std::nullopt, &probeContext,
-                          [&probed](const QList<StudentExam>&) { probed = true; });
-        QTRY_COMPARE_WITH_TIMEOUT(examReads(), 3, kTimeoutMs);
+        std::unique_ptr<QObject> probeContext;
+        for (int delayMs = 1500;; delayMs *= 2) {
+            QVERIFY2(delayMs <= kTimeoutMs, "the first load's answer never came after the second load");
+            Fault late = admintest::answer(examsAnswer({{501, QStringLiteral("قديم"), QStringLiteral("يومي"), 3}}),
+                                           200, delayMs);
+            late.times = 2;
+            server().setFault(kExamsPath, late);
+            const int sent = examReads();
+            finished = std::make_unique<QSignalSpy>(screen, &ExamsScreen::loadFinished);
+            probed = false;
+            probeContext = std::make_unique<QObject>();
+            screen->reload();
+            QTRY_COMPARE_WITH_TIMEOUT(examReads(), sent + 1, kTimeoutMs);
+            ExamApi::getExams(std::nullopt, std::nullopt, probeContext.get(),
+                              [&probed](const QList<StudentExam>&) { probed = true; });
+            QTRY_COMPARE_WITH_TIMEOUT(examReads(), sent + 2, kTimeoutMs);
+            if (finished->isEmpty())
+                break;
+            // Too late already: both late answers are let come before trying again.
+            QTRY_VERIFY_WITH_TIMEOUT(probed, kTimeoutMs);
+        }
         screen->reload();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(finished->count(), 1, kTimeoutMs);
         const QStringList latest = idsOf(screen->exams());
         QVERIFY(!latest.contains(QStringLiteral("501")));
         QTRY_VERIFY_WITH_TIMEOUT(probed, kTimeoutMs);
@@ -748,7 +775,7 @@ private slots:
         // answer may come before the late one: that one is waited for too.
         QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kTimeoutMs);
         QCoreApplication::processEvents();
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished->count(), 1);
         QCOMPARE(idsOf(screen->exams()), latest);
         QVERIFY(!screen->isLoading());
     }

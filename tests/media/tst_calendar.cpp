@@ -272,6 +272,8 @@ private slots:
         m_world->navigator->finishTransition();
         QTRY_COMPARE(again->view()->dataSource().count(), 2);
         QCOMPARE(m_world->server().requestsTo(kPath).size(), 2);
+        // Opened twice, the calendar draws from the one palette of ten.
+        QCOMPARE(ProviderList::get<Calender_Provider>().colorCollection(), Calender_Provider::palette());
         const QList<QColor> drawn = Calender_Provider::palette().mid(0, Calender_Provider::kDrawnColours);
         for (CalendarView* view : {first->view(), again->view()}) {
             QCOMPARE(view->dataSource().count(), 2);

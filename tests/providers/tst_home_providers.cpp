@@ -428,9 +428,10 @@ private slots:
     void calendarColoursComeFromTheFirstNinePaletteEntries()
     {
         Calender_Provider calendar;
+        // Asked at each opening of the calendar, the palette stays its ten colours.
         for (int open = 0; open < 3; ++open)
             calendar.initializeEventColor();
-        QCOMPARE(calendar.colorCollection().size(), 30);
+        QCOMPARE(calendar.colorCollection().size(), 10);
         QCOMPARE(calendar.colorCollection().at(9), QColor::fromRgba(0xFF0A8043));
         // Enough events that a drawn tenth colour would show.
         Json rows = Json::array();

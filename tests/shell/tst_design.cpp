@@ -5,6 +5,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/BackButton.h"
@@ -24,6 +25,7 @@
 #include "TestMain.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QStyleOptionViewItem>
 #include <QFormLayout>
@@ -36,11 +38,14 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QSet>
+#include <QStandardItemModel>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -130,6 +135,8 @@ private slots:
     void dropDownListLaysOutCutTitles();
     void dropDownTakesAListWhole_data();
     void dropDownTakesAListWhole();
+    void dropDownOpensOverWhatItShows();
+    void dropDownFreesALongListAside();
     void storedTextEditMovesBetweenParts();
     void storedTextEditCountsPartsAfterAnEdit();
     void passwordEyeTogglesEchoMode();
@@ -420,6 +427,113 @@ void TestDesign::dropDownTakesAListWhole()
         QCOMPARE(list->itemData(row, Qt::TextAlignmentRole).value<Qt::Alignment>(),
                  Qt::Alignment(Qt::AlignLeading | Qt::AlignVCenter));
     QVERIFY(list->sizeHint().width() > QFontMetrics(list->font()).horizontalAdvance(widest));
+}
+
+namespace designtest {
+
+// A list's model that counts what is asked of its items.
+class CountedModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        ++reads;
+        return QStandardItemModel::data(index, role);
+    }
+    mutable int reads = 0;
+};
+
+// An item that notes where it is freed.
+class NotedItem : public QStandardItem {
+public:
+    explicit NotedItem(int row) : QStandardItem(QStringLiteral("استاذ %1").arg(row)) {}
+    ~NotedItem() override
+    {
+        ++freed;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++freedAside;
+    }
+    static inline std::atomic<int> freed{0};
+    static inline std::atomic<int> freedAside{0};
+};
+
+} // namespace designtest
+
+// A picker of a school's whole staff opens looking only at the items its
+// list shows, a marked item among them drawn readable on its mark.
+void TestDesign::dropDownOpensOverWhatItShows()
+{
+    Host host(false, Qt::RightToLeft);
+    auto* list = new DropDown(&host.widget);
+    auto* model = new designtest::CountedModel(0, 1, list);
+    QList<QStandardItem*> items;
+    constexpr int kItems = 20000;
+    for (int i = 1; i <= kItems; ++i)
+        items.append(new QStandardItem(QStringLiteral("استاذ %1").arg(i)));
+    // A dark mark, on which the theme's dark text would not read.
+    const QColor mark(0x1B, 0x3A, 0x2A);
+    items.at(1)->setData(QBrush(mark), Qt::BackgroundRole);
+    model->invisibleRootItem()->appendRows(items);
+    list->setModel(model);
+    list->resize(300, 52);
+    host.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    model->reads = 0;
+    // Opened through the base, as a click opens it.
+    static_cast<QComboBox*>(list)->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    QApplication::processEvents();
+    list->hidePopup();
+    // Far fewer than one look at each item.
+    QVERIFY2(model->reads < kItems / 10, qPrintable(QString::number(model->reads)));
+
+    QImage drawn(300, 40, QImage::Format_ARGB32);
+    drawn.fill(list->view()->palette().color(QPalette::Base));
+    QStyleOptionViewItem option;
+    option.initFrom(list->view());
+    option.rect = drawn.rect();
+    option.state &= ~QStyle::State_Selected;
+    {
+        QPainter painter(&drawn);
+        list->view()->itemDelegate()->paint(&painter, option, model->index(1, 0));
+    }
+    double strongest = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            strongest = std::max(strongest, design::contrastRatio(drawn.pixelColor(x, y), mark));
+    }
+    QVERIFY2(strongest >= design::kMinTextContrast, qPrintable(QString::number(strongest)));
+}
+
+// A list of hundreds of thousands of names is freed off the window's thread
+// when its box goes; a model the box only shows keeps its items.
+void TestDesign::dropDownFreesALongListAside()
+{
+    constexpr int kItems = int(net::kFreeAsideRows) * 2;
+    const auto fill = [](QStandardItemModel* model) {
+        QList<QStandardItem*> items;
+        for (int i = 1; i <= kItems; ++i)
+            items.append(new designtest::NotedItem(i));
+        model->invisibleRootItem()->appendRows(items);
+    };
+    using designtest::NotedItem;
+    NotedItem::freed = 0;
+    NotedItem::freedAside = 0;
+    Host host(false, Qt::RightToLeft);
+    auto* list = new DropDown(&host.widget);
+    fill(qobject_cast<QStandardItemModel*>(list->model()));
+    QCOMPARE(list->count(), kItems);
+    delete list;
+    QTRY_COMPARE(NotedItem::freed.load(), kItems);
+    QCOMPARE(NotedItem::freedAside.load(), kItems);
+
+    QStandardItemModel shared(0, 1);
+    fill(&shared);
+    auto* showing = new DropDown(&host.widget);
+    showing->setModel(&shared);
+    delete showing;
+    QCOMPARE(shared.rowCount(), kItems);
+    QCOMPARE(shared.item(kItems - 1)->text(), QStringLiteral("استاذ %1").arg(kItems));
 }
 
 // A stored text of three parts in a growing edit box: the bar under the

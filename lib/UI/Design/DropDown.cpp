@@ -1,5 +1,6 @@
 #include "UI/Design/DropDown.h"
 
+#include "Services/Network/Network.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "Widget/PlainLabel.h"
@@ -18,24 +19,35 @@
 
 namespace {
 constexpr int kChevronSize = 22;
-// Set on the items whose text colour showPopup chose for their mark.
-constexpr int kMarkForegroundRole = Qt::UserRole + 0x4D4B;
 
 // The list's items measured and drawn from their text cut before layout:
 // an item's text may be a title of megabytes from the server, which the
 // list would otherwise lay out whole to size and elide each row as it opens.
 // The item keeps its whole text and data; only what is laid out is cut, to
-// what one line of the list can show.
+// what one line of the list can show. An item given a background of its own
+// (a mark) is drawn in the text colour that stays readable on that
+// background laid over the list's, chosen as it is drawn: opening a list of
+// hundreds of thousands of items looks at none but those shown.
 class CutTextDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CutTextDelegate(DropDown* box) : QStyledItemDelegate(box), m_box(box) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->text = shownText(option->text, DropDown::kItemTextLimit);
+        const QVariant mark = index.data(Qt::BackgroundRole);
+        if (!mark.canConvert<QBrush>())
+            return;
+        const ThemeData& theme = AppScope::themeOf(m_box);
+        const QColor base = AppScope::paletteFor(theme).color(QPalette::Base);
+        option->palette.setBrush(QPalette::Text,
+                                 design::onColor(design::over(mark.value<QBrush>().color(), base), theme.scheme->onSurface));
     }
+
+private:
+    DropDown* m_box;
 };
 }
 
@@ -65,6 +77,20 @@ DropDown::DropDown(QWidget* parent) : QComboBox(parent)
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
                     m_widest = -1;
             });
+}
+
+DropDown::~DropDown()
+{
+    // A list of hundreds of thousands of items (a school's whole roster)
+    // takes longer to free than a turn of the window may: its items are
+    // taken out of the list's own model and freed off the window's thread.
+    auto* standard = qobject_cast<QStandardItemModel*>(model());
+    if (!standard || standard->QObject::parent() != this || standard->rowCount() < net::kFreeAsideRows
+        || standard->columnCount() != 1)
+        return;
+    auto taken = std::make_shared<MadeItems>();
+    taken->m_items = standard->takeColumn(0);
+    net::freeAside(std::move(taken));
 }
 
 void DropDown::changeEvent(QEvent* event)
@@ -209,22 +235,6 @@ void DropDown::showPopup()
 {
     // The list opens in the page's direction, its items aligned to the start.
     view()->setLayoutDirection(layoutDirection());
-    // An item given a background of its own (a mark) takes the text colour
-    // that stays readable on that background laid over the list's.
-    const QColor base = AppScope::paletteFor(AppScope::themeOf(this)).color(QPalette::Base);
-    const QColor text = AppScope::themeOf(this).scheme->onSurface;
-    for (int i = 0; i < count(); ++i) {
-        const QVariant mark = itemData(i, Qt::BackgroundRole);
-        if (mark.canConvert<QBrush>()) {
-            setItemData(i, QBrush(design::onColor(design::over(mark.value<QBrush>().color(), base), text)),
-                        Qt::ForegroundRole);
-            setItemData(i, true, kMarkForegroundRole);
-        } else if (itemData(i, kMarkForegroundRole).toBool()) {
-            // The mark is gone: the list's own text colour again.
-            setItemData(i, QVariant(), Qt::ForegroundRole);
-            setItemData(i, QVariant(), kMarkForegroundRole);
-        }
-    }
     QComboBox::showPopup();
 }
 

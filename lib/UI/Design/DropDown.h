@@ -29,6 +29,7 @@ public:
     static constexpr int kMeasuredItems = 200;
 
     explicit DropDown(QWidget* parent = nullptr);
+    ~DropDown() override;
 
     // The items become texts, each with its data (Qt::UserRole), in one
     // insertion rather than one for each.
