@@ -354,7 +354,8 @@ private slots:
         QVERIFY(screen);
         screen->hide();
         const int depth = m_world->navigator->depth();
-        QVERIFY(!report_pdf::printReport(screen, *screen->report()));
+        QVERIFY(report_pdf::printReport(screen, *screen->report()));
+        QTRY_VERIFY_WITH_TIMEOUT(!pdfkit::buildingFor(screen), print_report_test::kTimeoutMs);
         QCOMPARE(m_world->navigator->depth(), depth);
     }
 
@@ -376,7 +377,7 @@ private slots:
         const StudentWeeklyReport report(student, QStringLiteral("الأسبوع 1"), QStringLiteral("معاينة"), QString(), {});
         const int depth = m_world->navigator->depth();
         QVERIFY(report_pdf::showReport(screen, report));
-        QCOMPARE(m_world->navigator->depth(), depth + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, print_report_test::kTimeoutMs);
         m_world->navigator->finishTransition();
         auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
         QVERIFY(preview);
