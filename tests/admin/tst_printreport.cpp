@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QScrollArea>
@@ -346,6 +347,44 @@ private slots:
         QVERIFY(preview->pdf().startsWith("%PDF"));
         // Nothing is written for a print.
         QVERIFY(!QFile::exists(QDir(privatestorage::printoutDirectory()).filePath(QStringLiteral("Weekly_Report_أحمد_علي_حسن.pdf"))));
+    }
+
+    // The paper is built aside: two presses open one preview; a screen
+    // closed while its paper is built opens none, and nothing crashes.
+    void pressedTwiceOpensOnePreview()
+    {
+        auto* screen = open(1);
+        QVERIFY(screen);
+        const int depth = m_world->navigator->depth();
+        admintest::press(printButton(screen));
+        QVERIFY(pdfkit::buildingFor(screen));
+        QCOMPARE(screen->cursor().shape(), Qt::BusyCursor);
+        admintest::press(printButton(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), print_report_test::kTimeoutMs);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_world->navigator->depth(), depth + 1);
+        QVERIFY(!pdfkit::buildingFor(screen));
+    }
+    void closedWhileBuildingOpensNothing()
+    {
+        QVERIFY(open(1));
+        // Opened over another page, as the plans list opens it.
+        auto* screen = admintest::pushOver(*m_world, new PrintReportScreen(1));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->report().has_value(), print_report_test::kTimeoutMs);
+        const int depth = m_world->navigator->depth();
+        admintest::press(printButton(screen));
+        QVERIFY(pdfkit::buildingFor(screen));
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        QWidget* below = m_world->navigator->topPage();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_world->navigator->depth(), depth - 1);
+        QCOMPARE(m_world->navigator->topPage(), below);
+        QVERIFY(!qobject_cast<ShowPDF*>(below));
     }
 
     void nothingPushedOverAHiddenScreen()
