@@ -13,6 +13,9 @@
 // does now (the recipe made on the window's thread, the paper built aside
 // through pdfkit::buildAside) and reports the longest block of the event
 // loop from the press until the bytes are handed back (manual time).
+// BM_OpenPrintPreviewOverAnswer/MB:<n> opens the print preview on that
+// printout, as the press ends, and reports the longest block of the event
+// loop while it opens and shows its first pages (manual time).
 
 #include "Admin/Exam/DegreeReportPdf.h"
 #include "Services/Network/Json.h"
@@ -20,11 +23,12 @@
 #include "Admin/Exam/GradeReport.h"
 #include "Services/AppServices.h"
 #include "UI/Assets.h"
+#include "Widget/Admin/ShowPDF.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -197,8 +201,16 @@ void BM_DegreeReportPrintBlock(benchmark::State& state)
         qsizetype bytes = 0;
         since.start();
         tick.start();
-        // The press: the recipe on this thread, the paper aside.
-        pdfkit::buildAside(&page, degree_report_pdf::degreeReportRecipe(report.exams, report.rows, 50, QDate(2026, 3, 5)),
+        // The press: best first as the screen orders them, the recipe on
+        // this thread, the paper aside.
+        QList<std::pair<double, grade_report::StudentAggregate>> keyed;
+        for (const grade_report::StudentAggregate& student : report.rows)
+            keyed.append({student.percentage(report.exams), student});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<grade_report::StudentAggregate> rows;
+        for (const auto& entry : keyed)
+            rows.append(entry.second);
+        pdfkit::buildAside(&page, degree_report_pdf::degreeReportRecipe(report.exams, rows, 50, QDate(2026, 3, 5)),
                            [&](const pdfkit::PdfResult& pdf) {
             done = true;
             bytes = pdf.pdf.size();
@@ -216,12 +228,46 @@ void BM_DegreeReportPrintBlock(benchmark::State& state)
 BENCHMARK(BM_DegreeReportPrintBlock)->ArgName("MB")->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)
     ->Iterations(1)->UseManualTime();
 
+void BM_OpenPrintPreviewOverAnswer(benchmark::State& state)
+{
+    const LargeReport report = largeReport(qsizetype(state.range(0)) * 1024 * 1024);
+    const degree_report_pdf::Result pdf =
+        degree_report_pdf::buildDegreeReportPdf(report.exams, report.rows, 50, QDate(2026, 3, 5));
+    if (!pdf.ok()) {
+        state.SkipWithError(pdf.error.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        qint64 longest = 0;
+        QElapsedTimer since;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+        since.start();
+        tick.start();
+        auto* preview = new ShowPDF(pdf.pdf, QStringLiteral("report.pdf"));
+        preview->resize(1000, 800);
+        preview->show();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        longest = std::max(longest, since.elapsed());
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["longest_block_ms"] = double(longest);
+        state.counters["bytes"] = double(pdf.pdf.size());
+        delete preview;
+    }
+}
+BENCHMARK(BM_OpenPrintPreviewOverAnswer)->ArgName("MB")->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->UseManualTime();
+
 } // namespace bench_grade_report
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     assets::setRoot(QStringLiteral(VELMORA_ASSETS_DIR));
     AppSettings settings;
     settings.printHeaderTitle = QStringLiteral("مدارس النخبة الأهلية");
