@@ -17,6 +17,8 @@
 // printout, as the press ends, and reports the longest block of the event
 // loop while it opens and shows its first pages (manual time).
 
+#include "BenchPrintAside.h"
+
 #include "Admin/Exam/DegreeReportPdf.h"
 #include "Services/Network/Json.h"
 #include "Services/Pdf/PdfKit.h"
@@ -191,38 +193,21 @@ void BM_DegreeReportPrintBlock(benchmark::State& state)
 {
     const LargeReport report = largeReport(qsizetype(state.range(0)) * 1024 * 1024);
     for (auto _ : state) {
-        QObject page;
-        qint64 longest = 0;
-        QElapsedTimer since;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
-        bool done = false;
-        qsizetype bytes = 0;
-        since.start();
-        tick.start();
-        // The press: best first as the screen orders them, the recipe on
-        // this thread, the paper aside.
-        QList<std::pair<double, grade_report::StudentAggregate>> keyed;
-        for (const grade_report::StudentAggregate& student : report.rows)
-            keyed.append({student.percentage(report.exams), student});
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        QList<grade_report::StudentAggregate> rows;
-        for (const auto& entry : keyed)
-            rows.append(entry.second);
-        pdfkit::buildAside(&page, degree_report_pdf::degreeReportRecipe(report.exams, rows, 50, QDate(2026, 3, 5)),
-                           [&](const pdfkit::PdfResult& pdf) {
-            done = true;
-            bytes = pdf.pdf.size();
+        const bench::PrintedAside printed = bench::printAside([&report] {
+            // Best first as the screen orders them, then the recipe.
+            QList<std::pair<double, grade_report::StudentAggregate>> keyed;
+            for (const grade_report::StudentAggregate& student : report.rows)
+                keyed.append({student.percentage(report.exams), student});
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            QList<grade_report::StudentAggregate> rows;
+            for (const auto& entry : keyed)
+                rows.append(entry.second);
+            return degree_report_pdf::degreeReportRecipe(report.exams, rows, 50, QDate(2026, 3, 5));
         });
-        longest = std::max(longest, since.restart());
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        longest = std::max(longest, since.elapsed());
-        state.SetIterationTime(double(longest) / 1000.0);
-        state.counters["longest_block_ms"] = double(longest);
+        state.SetIterationTime(double(printed.longestBlockMs) / 1000.0);
+        state.counters["longest_block_ms"] = double(printed.longestBlockMs);
         state.counters["students"] = double(report.rows.size());
-        state.counters["bytes"] = double(bytes);
+        state.counters["bytes"] = double(printed.paper.pdf.size());
     }
 }
 BENCHMARK(BM_DegreeReportPrintBlock)->ArgName("MB")->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)

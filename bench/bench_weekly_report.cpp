@@ -13,6 +13,8 @@
 // pdfkit::buildAside) and reports the longest block of the event loop from
 // the press until the bytes are handed back (manual time).
 
+#include "BenchPrintAside.h"
+
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 #include "Admin/Ridedidi/Print/ReportText.h"
 #include "Services/Network/Json.h"
@@ -22,9 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTimer>
 
 namespace bench_weekly_report {
 
@@ -127,29 +127,11 @@ void BM_WeeklyReportPrintBlock(benchmark::State& state)
 {
     const StudentWeeklyReport weekly = largeReport(qsizetype(state.range(0)) * 1024 * 1024);
     for (auto _ : state) {
-        QObject page;
-        qint64 longest = 0;
-        QElapsedTimer since;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
-        bool done = false;
-        int pages = 0;
-        since.start();
-        tick.start();
-        // The press: the recipe on this thread, the paper aside.
-        pdfkit::buildAside(&page, report_pdf::recipe(weekly), [&](const pdfkit::PdfResult& pdf) {
-            done = true;
-            pages = pdf.pageCount;
-        });
-        longest = std::max(longest, since.restart());
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        longest = std::max(longest, since.elapsed());
-        state.SetIterationTime(double(longest) / 1000.0);
-        state.counters["longest_block_ms"] = double(longest);
+        const bench::PrintedAside printed = bench::printAside([&weekly] { return report_pdf::recipe(weekly); });
+        state.SetIterationTime(double(printed.longestBlockMs) / 1000.0);
+        state.counters["longest_block_ms"] = double(printed.longestBlockMs);
         state.counters["sections"] = double(weekly.sections().size());
-        state.counters["pages"] = pages;
+        state.counters["pages"] = printed.paper.pageCount;
     }
 }
 BENCHMARK(BM_WeeklyReportPrintBlock)->ArgName("MB")->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)
