@@ -57,8 +57,12 @@ const QString& rule14()
 }
 
 // The assets every printout reads, loaded once per printout.
+// What the cards need from the window's thread: faces, pictures and the
+// settings they print.
 struct Assets {
     QString family;
+    QString school;  // the school's Arabic name, in each card's header
+    QString title;   // the document's title
     QImage logo;
     QImage femaleAvatar;
     QImage otherAvatar;
@@ -91,6 +95,8 @@ std::optional<Assets> loadAssets()
     loaded.logo = squareCover(logo, 120, QImage::Format_ARGB32);
     loaded.femaleAvatar = squareCover(female, 270);
     loaded.otherAvatar = squareCover(other, 270);
+    loaded.school = appSettings().schoolArabicName;
+    loaded.title = appSettings().loginCardsTitle;
     return loaded;
 }
 
@@ -171,7 +177,7 @@ private:
         qreal y = column.top() + 2;
         // The header: the school's name at the right (12 in), the logo on its left.
         const qreal logoSide = 40;
-        const QString school = appSettings().schoolArabicName;
+        const QString& school = m_assets.school;
         const qreal nameRoom = column.width() - 12 - logoSide - 6;
         const QFont schoolFont = fitted(school, 14, nameRoom);
         const qreal schoolWidth = std::min(nameRoom, metrics(schoolFont).horizontalAdvance(school));
@@ -288,27 +294,76 @@ private:
     const Assets& m_assets;
 };
 
+// Every card of rows, four a page (on any thread); empty bytes when the
+// document cannot be written.
+pdfkit::PdfResult paper(const QList<Json>& rows, CardKind kind, const Assets& assets)
+{
+    pdfkit::PdfResult result;
+    const auto failed = [&result] {
+        result.pdf.clear();
+        result.error = QStringLiteral("تعذر كتابة ملف البطاقات");
+        return result;
+    };
+    {
+        QBuffer buffer(&result.pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);  // one unit a point
+        writer.setTitle(assets.title);
+        const qreal m = kMargin;
+        if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(m, m, m, m),
+                                              QPageLayout::Point)))
+            return failed();
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return failed();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        CardPainter cards(painter, assets);
+        const qreal pageWidth = writer.pageLayout().paintRect(QPageLayout::Point).width();
+        const qreal left = (pageWidth - kCardWidth) / 2;
+        for (qsizetype first = 0; first < rows.size(); first += kCardsPerPage) {
+            if (first > 0 && !writer.newPage())
+                return failed();
+            const qsizetype end = std::min(rows.size(), first + kCardsPerPage);
+            qreal y = 0;
+            for (qsizetype i = first; i < end; ++i) {
+                y += kCardGap;
+                cards.paint(cardContent(rows[i], kind), QRectF(left, y, kCardWidth, kCardHeight));
+                y += kCardHeight + kCardGap;
+            }
+            ++result.pageCount;
+        }
+        if (!painter.end())
+            return failed();
+    }
+    if (result.pdf.isEmpty())
+        return failed();
+    return result;
+}
+
 void print(const QList<Json>& rows, QWidget* context, CardKind kind)
 {
     // The rows as they are now: later changes of the list do not reach the printout.
     const QList<Json> copied = rows;
     if (copied.isEmpty())
         return;
-    const std::optional<QByteArray> pdf = buildCardsPdf(copied, kind);
-    if (!pdf)
-        return;
-    Navigator* navigator = Navigator::of(context);
-    if (!navigator)
-        return;
-    const QByteArray bytes = *pdf;
-    navigator->push(SlideRightRoute(
-                        [bytes]() -> QWidget* {
-                            auto* preview = new ShowPDF(bytes, QString::fromLatin1(kPreviewFileName));
-                            // The cards carry passwords.
-                            preview->setHoldsSecrets(true);
-                            return preview;
-                        },
-                        QStringLiteral("ShowPDF")));
+    ShowPDF::buildFor(context, cardsRecipe(copied, kind), [context](const pdfkit::PdfResult& pdf) {
+        // A failed build opens nothing; nor does a page left meanwhile.
+        Navigator* navigator = pdf.ok() && context->isVisible() ? Navigator::of(context) : nullptr;
+        if (!navigator)
+            return;
+        const QByteArray bytes = pdf.pdf;
+        navigator->push(SlideRightRoute(
+                            [bytes]() -> QWidget* {
+                                auto* preview = new ShowPDF(bytes, QString::fromLatin1(kPreviewFileName));
+                                // The cards carry passwords.
+                                preview->setHoldsSecrets(true);
+                                return preview;
+                            },
+                            QStringLiteral("ShowPDF")));
+    });
 }
 
 QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind)
@@ -358,50 +413,20 @@ CardContent cardContent(const Json& row, CardKind kind)
     return card;
 }
 
-std::optional<QByteArray> buildCardsPdf(const QList<Json>& rows, CardKind kind)
+pdfkit::Recipe cardsRecipe(const QList<Json>& rows, CardKind kind)
 {
     const std::optional<login_cards::Assets> assets = login_cards::loadAssets();
     if (!assets)
-        return std::nullopt;
+        return {{}, QStringLiteral("تعذر تحميل خطوط البطاقات أو صورها")};
+    return {[rows, kind, assets = *assets] { return login_cards::paper(rows, kind, assets); }, {}};
+}
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);  // one unit a point
-        writer.setTitle(appSettings().loginCardsTitle);
-        const qreal m = login_cards::kMargin;
-        if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(m, m, m, m),
-                                              QPageLayout::Point)))
-            return std::nullopt;
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return std::nullopt;
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setLayoutDirection(Qt::RightToLeft);
-        login_cards::CardPainter cards(painter, *assets);
-        const qreal pageWidth = writer.pageLayout().paintRect(QPageLayout::Point).width();
-        const qreal left = (pageWidth - login_cards::kCardWidth) / 2;
-        for (qsizetype first = 0; first < rows.size(); first += kCardsPerPage) {
-            if (first > 0 && !writer.newPage())
-                return std::nullopt;
-            const qsizetype end = std::min(rows.size(), first + kCardsPerPage);
-            qreal y = 0;
-            for (qsizetype i = first; i < end; ++i) {
-                y += login_cards::kCardGap;
-                cards.paint(cardContent(rows[i], kind),
-                            QRectF(left, y, login_cards::kCardWidth, login_cards::kCardHeight));
-                y += login_cards::kCardHeight + login_cards::kCardGap;
-            }
-        }
-        if (!painter.end())
-            return std::nullopt;
-    }
-    if (bytes.isEmpty())
+std::optional<QByteArray> buildCardsPdf(const QList<Json>& rows, CardKind kind)
+{
+    const pdfkit::PdfResult pdf = cardsRecipe(rows, kind).run();
+    if (!pdf.ok())
         return std::nullopt;
-    return bytes;
+    return pdf.pdf;
 }
 
 void printTableCard(const QList<Json>& rows, QWidget* context)

@@ -5,6 +5,7 @@
 // print preview; it reaches a file only where the user saves a copy.
 
 #include "Services/Network/Json.h"
+#include "Services/Pdf/PdfKit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,12 +36,17 @@ struct CardContent {
 
 CardContent cardContent(const Json& row, CardKind kind);
 
-// The whole printout of rows, four cards a page in row order; none when the
-// fonts or pictures cannot be loaded or the document cannot be written.
+// The printout's recipe (pdfkit::buildAside): fonts, pictures and settings
+// read here, the cards painted wherever it runs.
+pdfkit::Recipe cardsRecipe(const QList<Json>& rows, CardKind kind);
+// The whole printout of rows, four cards a page in row order, made at once;
+// none when the fonts or pictures cannot be loaded or the document cannot be
+// written.
 std::optional<QByteArray> buildCardsPdf(const QList<Json>& rows, CardKind kind);
 
-// Builds the student cards for rows and pushes the print preview on
-// context's navigator. Empty rows or a failed build open nothing.
+// Builds the student cards for rows off the window's thread
+// (ShowPDF::buildFor) and pushes the print preview on context's navigator.
+// Empty rows, a failed build or a page left meanwhile open nothing.
 void printTableCard(const QList<Json>& rows, QWidget* context);
 // The same for staff rows.
 void printTableCardStaff(const QList<Json>& rows, QWidget* context);

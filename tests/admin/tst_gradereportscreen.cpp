@@ -25,6 +25,8 @@
 #include "Widget/OverlayDialog.h"
 
 #include <QClipboard>
+#include <QPointer>
+#include <QThreadPool>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -724,6 +726,63 @@ private slots:
         QCOMPARE(preview->fileName(), QStringLiteral("تقرير_الدرجات_Nursery_2_امتحانات_2026-03-05_0940.pdf"));
         QVERIFY(preview->pdf().startsWith("%PDF"));
         QVERIFY(exam_ui::toastText(screen).isNull());
+    }
+
+    // The paper is built aside: the page shows it is busy, a second press
+    // builds nothing, and exactly one preview opens.
+    void doublePressBuildsOnce()
+    {
+        examDegreeReport* screen = openScreen();
+        QVERIFY(screen);
+        QVERIFY(tick(screen, {101, 102}));
+        QVERIFY(build(screen));
+        const int depth = m_world->navigator->depth();
+        screen->printButton()->click();
+        QVERIFY(pdfkit::buildingFor(screen));
+        QVERIFY(!screen->printButton()->isEnabled());
+        screen->printReport();  // the second press (a shortcut reaches it with the button disabled)
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), kTimeoutMs);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_world->navigator->depth(), depth + 1);
+        QVERIFY(screen->printButton()->isEnabled());
+        QVERIFY(!pdfkit::buildingFor(screen));
+    }
+
+    // Closed while its paper is built, gone at once or still on its way
+    // out: nothing crashes and no preview opens over what is left.
+    void closedWhileBuildingShowsNothing_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("popped") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void closedWhileBuildingShowsNothing()
+    {
+        QFETCH(bool, deleted);
+        examDegreeReport* screen = openScreen();
+        QVERIFY(screen);
+        QVERIFY(tick(screen, {101, 102}));
+        QVERIFY(build(screen));
+        const int depth = m_world->navigator->depth();
+        QWidget* below = nullptr;
+        const QPointer<examDegreeReport> page(screen);
+        screen->printButton()->click();
+        QVERIFY(pdfkit::buildingFor(screen));
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        below = m_world->navigator->topPage();
+        if (deleted)
+            delete page.data();
+        // The paper finishes while the page is on its way out, or after it went.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY(page.isNull());
+        QCOMPARE(m_world->navigator->depth(), depth - 1);
+        QCOMPARE(m_world->navigator->topPage(), below);
+        QVERIFY(!qobject_cast<ShowPDF*>(m_world->navigator->topPage()));
     }
 
     void printFromSelectionWithOneExam()

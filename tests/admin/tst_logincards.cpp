@@ -129,6 +129,9 @@ class TestLoginCards : public QObject {
             logincards::printTableCard(rows, page);
         else
             logincards::printTableCardStaff(rows, page);
+        // Built aside: the preview comes once the cards are painted.
+        if (!QTest::qWaitFor([this, depth] { return m_world->navigator->depth() == depth + 1; }, 30000))
+            return {};
         m_world->navigator->finishTransition();
         if (m_world->navigator->depth() != depth + 1 || !preview())
             return {};

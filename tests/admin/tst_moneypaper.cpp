@@ -838,8 +838,8 @@ private slots:
         QWidget* page = m_world->show(new QWidget);
         const int depth = m_world->navigator->depth();
         logincards::printTableCard({moneypaper_test::cardRow(1, QStringLiteral("Paper1pass"))}, page);
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, 30000);
         m_world->navigator->finishTransition();
-        QCOMPARE(m_world->navigator->depth(), depth + 1);
         auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
         QVERIFY(preview);
         const QString fresh = folder.filePath(QStringLiteral("cards.pdf"));

@@ -327,8 +327,8 @@ private slots:
         QFile::remove(shared);
         QWidget* page = m_world->show(new QWidget);
         QVERIFY(pay::printSingleReceipt(page, paymentRow()));
+        QTRY_VERIFY_WITH_TIMEOUT(preview(), 30000);
         m_world->navigator->finishTransition();
-        QVERIFY(preview());
         QVERIFY(!QFile::exists(shared));
 
         const QString folder = privatestorage::printoutDirectory();
@@ -883,8 +883,8 @@ private slots:
     {
         QWidget* page = m_world->show(new QWidget);
         QVERIFY(pay::printSingleReceipt(page, paymentRow()));
+        QTRY_VERIFY_WITH_TIMEOUT(preview(), 30000);
         m_world->navigator->finishTransition();
-        QVERIFY(preview());
         auto* format = preview()->findChild<QComboBox*>(QStringLiteral("pageFormatBox"));
         QTRY_COMPARE(admintest::plain(format->currentText()), QStringLiteral("80 mm"));
         QCOMPARE(preview()->pageFormat(), pageformats::PageFormat::Document);

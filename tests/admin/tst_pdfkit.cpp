@@ -16,10 +16,14 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace pdfkit_test {
 
@@ -91,6 +95,91 @@ private slots:
         QVERIFY2(regular.ok(), qPrintable(regular.error));
         m_style.families = {regular.family};
         m_style.size = 10;
+    }
+
+    // Built on a worker, the paper is the paper built here: the same pages
+    // and the same text.
+    void builtAsideIsTheSamePaper()
+    {
+        QVERIFY(poppler_support::haveTools());
+        const pdfkit::TextStyle style = m_style;
+        const pdfkit::Recipe recipe{[style] {
+                                        pdfkit::Document doc;
+                                        doc.add(pdfkit::text(QStringLiteral("تقرير الصف الخامس — Grade 5"), style));
+                                        doc.add(pdfkit_test::numbered(style, 120));
+                                        doc.setFooter(pdfkit::Footer{style});
+                                        return doc.render();
+                                    },
+                                    {}};
+        const pdfkit::PdfResult here = recipe.run();
+        QObject context;
+        std::optional<pdfkit::PdfResult> aside;
+        QVERIFY(pdfkit::buildAside(&context, recipe, [&aside](const pdfkit::PdfResult& result) { aside = result; }));
+        QVERIFY(!aside);  // handed back by the event loop, never during the call
+        QTRY_VERIFY(aside.has_value());
+        QVERIFY2(here.ok() && aside->ok(), qPrintable(aside->error));
+        QVERIFY(here.pageCount > 1);  // the table runs over pages
+        QCOMPARE(aside->pageCount, here.pageCount);
+        QCOMPARE(poppler_support::pageCount(file(*aside, QStringLiteral("aside.pdf"))), here.pageCount);
+        const QString text = poppler_support::rawText(file(*aside, QStringLiteral("aside.pdf")));
+        QVERIFY(text.contains(QStringLiteral("row120end")));
+        QCOMPARE(text, poppler_support::rawText(file(here, QStringLiteral("here.pdf"))));
+    }
+
+    // A second call while a printout is built builds nothing and tells
+    // nothing; a context destroyed meanwhile is told nothing either.
+    void oneBuildPerContextAndNothingAfterItGoes()
+    {
+        const auto gate = std::make_shared<QSemaphore>();
+        const auto made = std::make_shared<std::atomic<int>>(0);
+        const pdfkit::Recipe recipe{[gate, made, style = m_style] {
+                                        gate->acquire();
+                                        ++*made;
+                                        pdfkit::Document doc;
+                                        doc.add(pdfkit::text(QStringLiteral("x"), style));
+                                        return doc.render();
+                                    },
+                                    {}};
+        int done = 0;
+        QList<bool> busy;
+        const auto count = [&done](const pdfkit::PdfResult& result) {
+            QVERIFY(result.ok());
+            ++done;
+        };
+        const auto mark = [&busy](bool on) { busy << on; };
+        auto context = std::make_unique<QObject>();
+        QVERIFY(pdfkit::buildAside(context.get(), recipe, count, mark));
+        QVERIFY(pdfkit::buildingFor(context.get()));
+        QVERIFY(!pdfkit::buildAside(context.get(), recipe, count, mark));
+        QCOMPARE(busy, QList<bool>{true});
+        gate->release();
+        QTRY_COMPARE(done, 1);
+        QCOMPARE(made->load(), 1);
+        QCOMPARE(busy, (QList<bool>{true, false}));
+        QVERIFY(!pdfkit::buildingFor(context.get()));
+
+        QVERIFY(pdfkit::buildAside(context.get(), recipe, count, mark));
+        context.reset();
+        gate->release();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(made->load(), 2);
+        QCOMPARE(done, 1);
+        QCOMPARE(busy, (QList<bool>{true, false, true}));
+    }
+
+    // A recipe that could not be prepared is told at once, and never busy.
+    void failedRecipeToldAtOnce()
+    {
+        QObject context;
+        QString told;
+        bool wasBusy = false;
+        QVERIFY(!pdfkit::buildAside(&context, pdfkit::Recipe{{}, QStringLiteral("تعذر تحميل الخط")},
+                                    [&told](const pdfkit::PdfResult& result) { told = result.error; },
+                                    [&wasBusy](bool) { wasBusy = true; }));
+        QCOMPARE(told, QStringLiteral("تعذر تحميل الخط"));
+        QVERIFY(!wasBusy);
+        QVERIFY(!pdfkit::buildingFor(&context));
     }
 
     void bundledFonts_data()

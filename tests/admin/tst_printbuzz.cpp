@@ -525,9 +525,9 @@ private slots:
         const QString path = QDir(privatestorage::printoutDirectory()).filePath(fileName);
         QFile::remove(path);
         QVERIFY(weekly_buzz_pdf::showReport(screen, report));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), printbuzz_test::kTimeoutMs);
         QVERIFY(QFile::exists(path));
         QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath(fileName)));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), printbuzz_test::kTimeoutMs);
         auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
         QCOMPARE(preview->fileName(), fileName);
         QFile saved(path);
@@ -542,8 +542,10 @@ private slots:
         QVERIFY(screen->report());
         // Without a navigator the preview cannot open: told, nothing pushed.
         QWidget lone;
-        QVERIFY(!weekly_buzz_pdf::printReport(&lone, *screen->report()));
-        QCOMPARE(attendance_ui::snackText(&lone), QStringLiteral("لا يمكن فتح المعاينة"));
+        lone.show();
+        QVERIFY(weekly_buzz_pdf::printReport(&lone, *screen->report()));
+        QTRY_COMPARE_WITH_TIMEOUT(attendance_ui::snackText(&lone), QStringLiteral("لا يمكن فتح المعاينة"),
+                                  printbuzz_test::kTimeoutMs);
         QVERIFY(!attendance_ui::snackIsSuccess(&lone));
     }
 

@@ -314,7 +314,7 @@ private slots:
             auto* button = editor->findChild<QAbstractButton*>(QStringLiteral("previewButton"));
             QVERIFY(button && button->isEnabled());
             button->click();
-            QCOMPARE(finished.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
             QVERIFY(finished.first().first().toBool());
             QVERIFY(!editor->isBusy());
             ShowPDF* preview = nullptr;

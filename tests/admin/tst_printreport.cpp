@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QScrollArea>
@@ -348,13 +349,52 @@ private slots:
         QVERIFY(!QFile::exists(QDir(privatestorage::printoutDirectory()).filePath(QStringLiteral("Weekly_Report_أحمد_علي_حسن.pdf"))));
     }
 
+    // The paper is built aside: two presses open one preview; a screen
+    // closed while its paper is built opens none, and nothing crashes.
+    void pressedTwiceOpensOnePreview()
+    {
+        auto* screen = open(1);
+        QVERIFY(screen);
+        const int depth = m_world->navigator->depth();
+        admintest::press(printButton(screen));
+        QVERIFY(pdfkit::buildingFor(screen));
+        QCOMPARE(screen->cursor().shape(), Qt::BusyCursor);
+        admintest::press(printButton(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), print_report_test::kTimeoutMs);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_world->navigator->depth(), depth + 1);
+        QVERIFY(!pdfkit::buildingFor(screen));
+    }
+    void closedWhileBuildingOpensNothing()
+    {
+        QVERIFY(open(1));
+        // Opened over another page, as the plans list opens it.
+        auto* screen = admintest::pushOver(*m_world, new PrintReportScreen(1));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->report().has_value(), print_report_test::kTimeoutMs);
+        const int depth = m_world->navigator->depth();
+        admintest::press(printButton(screen));
+        QVERIFY(pdfkit::buildingFor(screen));
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        QWidget* below = m_world->navigator->topPage();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_world->navigator->depth(), depth - 1);
+        QCOMPARE(m_world->navigator->topPage(), below);
+        QVERIFY(!qobject_cast<ShowPDF*>(below));
+    }
+
     void nothingPushedOverAHiddenScreen()
     {
         auto* screen = open(1);
         QVERIFY(screen);
         screen->hide();
         const int depth = m_world->navigator->depth();
-        QVERIFY(!report_pdf::printReport(screen, *screen->report()));
+        QVERIFY(report_pdf::printReport(screen, *screen->report()));
+        QTRY_VERIFY_WITH_TIMEOUT(!pdfkit::buildingFor(screen), print_report_test::kTimeoutMs);
         QCOMPARE(m_world->navigator->depth(), depth);
     }
 
@@ -376,7 +416,7 @@ private slots:
         const StudentWeeklyReport report(student, QStringLiteral("الأسبوع 1"), QStringLiteral("معاينة"), QString(), {});
         const int depth = m_world->navigator->depth();
         QVERIFY(report_pdf::showReport(screen, report));
-        QCOMPARE(m_world->navigator->depth(), depth + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, print_report_test::kTimeoutMs);
         m_world->navigator->finishTransition();
         auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
         QVERIFY(preview);

@@ -437,8 +437,8 @@ private slots:
         QWidget* page = m_world->show(new QWidget);
 
         QVERIFY(pay::printSingleReceipt(page, row));
+        QTRY_VERIFY_WITH_TIMEOUT(preview(), 30000);
         m_world->navigator->finishTransition();
-        QVERIFY(preview());
         QCOMPARE(preview()->fileName(), student + QStringLiteral(".pdf"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{singleFile});
         QFile single(QDir(folder).filePath(singleFile));
@@ -446,8 +446,8 @@ private slots:
         QCOMPARE(single.readAll(), preview()->pdf());
 
         QVERIFY(pay::printCombinedReceipt(preview(), {row}));
+        QTRY_COMPARE_WITH_TIMEOUT(preview()->fileName(), student + QStringLiteral("_multi.pdf"), 30000);
         m_world->navigator->finishTransition();
-        QCOMPARE(preview()->fileName(), student + QStringLiteral("_multi.pdf"));
         QVERIFY(QFile::exists(QDir(folder).filePath(combinedFile)));
         // Nothing was written beside the folder.
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
@@ -471,7 +471,12 @@ private slots:
         const QDir folder(privatestorage::printoutDirectory());
         QWidget* page = m_world->show(new QWidget);
         QVERIFY(pay::printSingleReceipt(page, tst_receipts::paymentRow(1043, QStringLiteral("150000"))));
-        QVERIFY(pay::printSingleReceipt(page, tst_receipts::paymentRow(1099, QStringLiteral("20000"))));
+        QTRY_VERIFY_WITH_TIMEOUT(preview(), 30000);
+        m_world->navigator->finishTransition();
+        // Printed again (from the page now shown) under the same name.
+        ShowPDF* first = preview();
+        QVERIFY(pay::printSingleReceipt(first, tst_receipts::paymentRow(1099, QStringLiteral("20000"))));
+        QTRY_VERIFY_WITH_TIMEOUT(preview() != first, 30000);
         m_world->navigator->finishTransition();
         const QString path = folder.filePath(QStringLiteral("pay_أحمد علي حسن.pdf"));
         QFile file(path);

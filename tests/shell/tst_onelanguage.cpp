@@ -277,6 +277,7 @@ private slots:
         const bool opened = combined ? pay::printCombinedReceipt(details, rows, json::field(rows.first(), "stud_id"))
                                      : pay::printSingleReceipt(details, rows.first());
         QVERIFY(opened);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), 30000);
         m_world->navigator->finishTransition();
         auto* preview = qobject_cast<ShowPDF*>(m_world->navigator->topPage());
         QVERIFY(preview);

@@ -46,7 +46,9 @@ pdfkit::TextStyle style(const Faces& faces, qreal size, bool bold = false, const
 constexpr Qt::Alignment kStart = Qt::AlignRight | Qt::AlignAbsolute;
 constexpr Qt::Alignment kEnd = Qt::AlignLeft | Qt::AlignAbsolute;
 
-pdfkit::NodePtr heading(const Faces& faces, const QImage& logo, const QDate& today)
+// title and subtitle: the heading lines as set.
+pdfkit::NodePtr heading(const Faces& faces, const QImage& logo, const QDate& today, const QString& title,
+                        const QString& subtitle)
 {
     pdfkit::BoxStyle frame;
     frame.padding = QMarginsF(kLogoInset, kLogoInset, kLogoInset, kLogoInset);
@@ -60,8 +62,6 @@ pdfkit::NodePtr heading(const Faces& faces, const QImage& logo, const QDate& tod
 
     // Each heading line only when set and not blank; printed as set.
     QList<pdfkit::NodePtr> school;
-    const QString title = appSettings().printHeaderTitle;
-    const QString subtitle = appSettings().printHeaderSubtitle;
     if (!title.trimmed().isEmpty())
         school << pdfkit::text(title, style(faces, 12, true, kSchoolTitle), kStart);
     if (!subtitle.trimmed().isEmpty())
@@ -150,36 +150,12 @@ pdfkit::Table table(const Faces& faces, const QList<StudentExam>& exams,
     return result;
 }
 
-} // namespace degree_report_layout
-
-Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_report::StudentAggregate>& rows,
-                            double threshold, const QDate& today)
+// The whole document, laid out and painted (on any thread).
+pdfkit::PdfResult paper(const Faces& faces, const QImage& picture, const QString& title, const QString& subtitle,
+                        const QList<StudentExam>& exams, const QList<grade_report::StudentAggregate>& rows,
+                        double threshold, const QDate& today)
 {
-    using namespace degree_report_layout;
     using grade_report::fmt;
-
-    const pdfkit::FontLoad regular = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSansArabic-Regular.ttf"));
-    if (!regular.ok())
-        return {{}, regular.error};
-    const pdfkit::FontLoad bold = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSansArabic-Bold.ttf"));
-    if (!bold.ok())
-        return {{}, bold.error};
-    // The Arabic faces have no Latin letters, digits' signs or brackets: those
-    // come from Noto Sans, bundled too, never from whatever the system has.
-    const pdfkit::FontLoad latin = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSans-Regular.ttf"));
-    if (!latin.ok())
-        return {{}, latin.error};
-    const pdfkit::FontLoad latinBold = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSans-Bold.ttf"));
-    if (!latinBold.ok())
-        return {{}, latinBold.error};
-    const pdfkit::ImageLoad logo = pdfkit::loadImage(QStringLiteral("assets/images/icon.png"));
-    if (!logo.ok())
-        return {{}, logo.error};
-    Faces faces;
-    faces.regular.families = {regular.family, latin.family};
-    faces.bold.families = {bold.family, latinBold.family};
-    faces.bold.bold = true;
-
     const grade_report::ClassFigures figures = grade_report::figures(rows, exams, threshold);
     const int n = int(rows.size());
 
@@ -190,7 +166,7 @@ Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_r
     footer.gap = 8;
     doc.setFooter(footer);
 
-    doc.add(heading(faces, logo.image, today));
+    doc.add(heading(faces, picture, today, title, subtitle));
     doc.add(pdfkit::gap(5));
     doc.add(pdfkit::rule(1.2, kReportTitle));
     doc.add(pdfkit::gap(4));
@@ -229,8 +205,50 @@ Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_r
 
     doc.add(pdfkit::gap(12));
     doc.add(table(faces, exams, rows, threshold));
+    return doc.render();
+}
 
-    const pdfkit::PdfResult pdf = doc.render();
+} // namespace degree_report_layout
+
+pdfkit::Recipe degreeReportRecipe(const QList<StudentExam>& exams, const QList<grade_report::StudentAggregate>& rows,
+                                  double threshold, const QDate& today)
+{
+    using namespace degree_report_layout;
+
+    const pdfkit::FontLoad regular = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSansArabic-Regular.ttf"));
+    if (!regular.ok())
+        return {{}, regular.error};
+    const pdfkit::FontLoad bold = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSansArabic-Bold.ttf"));
+    if (!bold.ok())
+        return {{}, bold.error};
+    // The Arabic faces have no Latin letters, digits' signs or brackets: those
+    // come from Noto Sans, bundled too, never from whatever the system has.
+    const pdfkit::FontLoad latin = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSans-Regular.ttf"));
+    if (!latin.ok())
+        return {{}, latin.error};
+    const pdfkit::FontLoad latinBold = pdfkit::loadFont(QStringLiteral("assets/fonts/NotoSans-Bold.ttf"));
+    if (!latinBold.ok())
+        return {{}, latinBold.error};
+    const pdfkit::ImageLoad logo = pdfkit::loadImage(QStringLiteral("assets/images/icon.png"));
+    if (!logo.ok())
+        return {{}, logo.error};
+    Faces faces;
+    faces.regular.families = {regular.family, latin.family};
+    faces.bold.families = {bold.family, latinBold.family};
+    faces.bold.bold = true;
+    const QString title = appSettings().printHeaderTitle;
+    const QString subtitle = appSettings().printHeaderSubtitle;
+    const QImage picture = logo.image;
+    return {[exams, rows, threshold, today, faces, picture, title, subtitle] {
+                return paper(faces, picture, title, subtitle, exams, rows, threshold, today);
+            },
+            {}};
+}
+
+Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_report::StudentAggregate>& rows,
+                            double threshold, const QDate& today)
+{
+    const pdfkit::PdfResult pdf = degreeReportRecipe(exams, rows, threshold, today).run();
     if (!pdf.ok())
         return {{}, pdf.error};
     return {pdf.pdf, {}};

@@ -5,6 +5,7 @@
 // repeated on every page and "n / N" at the foot of each page.
 
 #include "Admin/Exam/GradeReport.h"
+#include "Services/Pdf/PdfKit.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,9 +21,12 @@ struct Result {
     bool ok() const { return !pdf.isEmpty(); }
 };
 
-// rows in the order to print; exams as the report covers them; today gives
+// The printout's recipe (pdfkit::buildAside): rows in the order to print; exams as the report covers them; today gives
 // the printed date. The heading lines come from the printHeaderTitle and
 // printHeaderSubtitle settings.
+pdfkit::Recipe degreeReportRecipe(const QList<StudentExam>& exams, const QList<grade_report::StudentAggregate>& rows,
+                                  double threshold, const QDate& today);
+// The same made at once.
 Result buildDegreeReportPdf(const QList<StudentExam>& exams, const QList<grade_report::StudentAggregate>& rows,
                             double threshold, const QDate& today);
 

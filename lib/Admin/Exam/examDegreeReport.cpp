@@ -1009,7 +1009,7 @@ void examDegreeReport::copySummary()
 
 void examDegreeReport::printReport()
 {
-    if (m_report.isEmpty())
+    if (m_report.isEmpty() || pdfkit::buildingFor(this))
         return;
     const QList<StudentExam> exams = selectedExams();
     // Best first; the screen's search and sort do not apply to the printout.
@@ -1022,20 +1022,24 @@ void examDegreeReport::printReport()
         rows.append(entry.second);
 
     const QDateTime now = services().clock().now().toLocalTime();
-    const degree_report_pdf::Result result =
-        degree_report_pdf::buildDegreeReportPdf(exams, rows, m_threshold, now.date());
-    if (!result.ok()) {
-        exam_ui::showToast(this,
-                           result.error.isEmpty() ? QStringLiteral("تعذر إنشاء ملف التقرير") : result.error, false);
-        return;
-    }
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    const QByteArray bytes = result.pdf;
     const QString fileName = degree_report_pdf::buildReportFileName(m_classFilter, m_subjectFilter, exams, now);
-    navigator->push(SlideRightRoute([bytes, fileName]() -> QWidget* { return new ShowPDF(bytes, fileName); },
-                                    QStringLiteral("ShowPDF")));
+    const pdfkit::Recipe recipe = degree_report_pdf::degreeReportRecipe(exams, rows, m_threshold, now.date());
+    ShowPDF::buildFor(this, recipe, [this, fileName](const pdfkit::PdfResult& result) {
+        // Closed while the paper was built (gone, or hidden on its way out): nothing shows.
+        if (!isVisible())
+            return;
+        if (!result.ok()) {
+            exam_ui::showToast(this, result.error.isEmpty() ? QStringLiteral("تعذر إنشاء ملف التقرير") : result.error,
+                               false);
+            return;
+        }
+        Navigator* navigator = Navigator::of(this);
+        if (!navigator)
+            return;
+        const QByteArray bytes = result.pdf;
+        navigator->push(SlideRightRoute([bytes, fileName]() -> QWidget* { return new ShowPDF(bytes, fileName); },
+                                        QStringLiteral("ShowPDF")));
+    }, m_printButton);
 }
 
 // ---- what the state shows ----

@@ -337,9 +337,11 @@ void PayDetails::_generatePdf()
             showMessage(goneText(), self);
             return;
         }
-        if (pay::printSingleReceipt(self, *current)
-            && pay_details_screen::differs(current->row(), self->m_record.row()))
-            showMessage(changedText(), self);
+        const bool changed = pay_details_screen::differs(current->row(), self->m_record.row());
+        pay::printSingleReceipt(self, *current, [self, changed](bool shown, const QString&) {
+            if (shown && changed)
+                showMessage(changedText(), self);
+        });
     });
 }
 

@@ -72,10 +72,17 @@ QString failureText(const QString& why)
     return QStringLiteral("تعذر إنشاء الوصل: ") + why;
 }
 
+// What the receipt needs from the window's thread: faces, logo and the
+// settings and school details it prints.
 struct Assets {
     QString regular;
     QString bold;
     QImage logo;
+    QString creator;   // the application's title, in the document's details
+    QString title;     // print header lines; unset ones are left out
+    QString subtitle;
+    QString address;
+    QString phone;
 };
 
 std::optional<Assets> loadAssets()
@@ -96,6 +103,11 @@ std::optional<Assets> loadAssets()
     loaded.logo = logo.copy(middle)
                       .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32);
+    loaded.creator = appSettings().displayTitle;
+    loaded.title = appSettings().printHeaderTitle;
+    loaded.subtitle = appSettings().printHeaderSubtitle;
+    loaded.address = session().theAddress;
+    loaded.phone = session().thePhone;
     return loaded;
 }
 
@@ -243,7 +255,7 @@ public:
             QPdfWriter writer(&buffer);
             writer.setResolution(72);  // one unit a point
             writer.setTitle(QStringLiteral("Payment receipt"));
-            writer.setCreator(appSettings().displayTitle);
+            writer.setCreator(m_assets.creator);
             m_device = &writer;
 
             std::vector<qreal> heights;
@@ -385,23 +397,16 @@ struct ReceiptFacts {
     QString numberCaption;
 };
 
-std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
+// The receipt laid out and painted (on any thread).
+pdfkit::PdfResult paper(const ReceiptFacts& facts, const Assets& assets)
 {
-    const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
-    std::optional<Assets> assets = loadAssets();
-    if (!assets)
-        return fail(QStringLiteral("تعذر تحميل خطوط الوصل أو صورته"));
-
-    ReceiptBuilder page(std::move(*assets));
+    const auto fail = [](const QString& why) { return pdfkit::PdfResult{{}, why, 0}; };
+    ReceiptBuilder page(assets);
     page.logo();
     page.gap(6);
     // An unset print header leaves its line out.
-    const QString title = appSettings().printHeaderTitle;
-    const QString subtitle = appSettings().printHeaderSubtitle;
+    const QString& title = assets.title;
+    const QString& subtitle = assets.subtitle;
     if (!title.trimmed().isEmpty())
         page.centred(title, {13, true, kTitleColour});
     if (!subtitle.trimmed().isEmpty())
@@ -435,9 +440,9 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
     page.gap(3);
     page.centred(facts.numberCaption, {8, false, kCaptionColour});
     page.divider();
-    page.centred(session().theAddress, {8, false, kLabelColour});
+    page.centred(assets.address, {8, false, kLabelColour});
     // The phone keeps its own order ("+964 770 …"), not the line's.
-    page.centred(QStringLiteral("هاتف: ") + bidi::isolateLtr(session().thePhone), {8, false, kLabelColour});
+    page.centred(QStringLiteral("هاتف: ") + bidi::isolateLtr(assets.phone), {8, false, kLabelColour});
     page.gap(10);
     page.signature(QStringLiteral("التوقيع والختم"));
     page.gap(6);
@@ -446,7 +451,24 @@ std::optional<QByteArray> build(const ReceiptFacts& facts, QString* error)
     std::optional<QByteArray> pdf = page.pdf();
     if (!pdf)
         return fail(QStringLiteral("تعذر كتابة ملف الوصل"));
-    return pdf;
+    return {*pdf, {}, 1};
+}
+
+// The receipt of facts: the assets read here, the paper made wherever it
+// runs; nothing thrown while it is made leaves it.
+pdfkit::Recipe recipe(const ReceiptFacts& facts)
+{
+    const std::optional<Assets> assets = loadAssets();
+    if (!assets)
+        return {{}, QStringLiteral("تعذر تحميل خطوط الوصل أو صورته")};
+    return {[facts, assets = *assets]() -> pdfkit::PdfResult {
+                try {
+                    return paper(facts, assets);
+                } catch (const std::exception&) {
+                }
+                return {{}, QStringLiteral("تعذر إنشاء الوصل"), 0};
+            },
+            {}};
 }
 
 // The row's date as the receipt prints it: "dd/MM/yyyy" and the time in
@@ -491,41 +513,62 @@ std::optional<QString> shared(const QStringList& values)
     return values.constFirst();
 }
 
-std::optional<QByteArray> guarded(const std::function<std::optional<QByteArray>()>& work, QString* error)
+pdfkit::Recipe guarded(const std::function<pdfkit::Recipe()>& work)
 {
-    // Nothing thrown while building may reach the event loop.
+    // Nothing thrown while preparing may reach the event loop.
     try {
         return work();
     } catch (const std::exception&) {
     }
+    return {{}, QStringLiteral("تعذر إنشاء الوصل")};
+}
+
+// The bytes of a receipt made at once, or none with the reason in error.
+std::optional<QByteArray> madeNow(const pdfkit::Recipe& recipe, QString* error)
+{
+    const pdfkit::PdfResult pdf = recipe.run();
+    if (pdf.ok())
+        return pdf.pdf;
     if (error)
-        *error = QStringLiteral("تعذر إنشاء الوصل");
+        *error = pdf.error;
     return std::nullopt;
 }
 
-bool print(QWidget* from, const std::optional<QByteArray>& pdf, const QString& error, const QString& fileName,
-           const QString& suggestedName)
+// Builds the receipt aside (ShowPDF::buildFor), then writes it to the
+// private printout folder and opens the preview over from; a message when
+// it cannot. done is told whether the preview opened.
+bool print(QWidget* from, const pdfkit::Recipe& recipe, const QString& fileName, const QString& suggestedName,
+           pdfkit::Shown done)
 {
-    if (!pdf) {
-        showMessage(failureText(error), from);
-        return false;
-    }
-    // Owner-only, and gone with the preview: a receipt names a student.
-    const QString safeName = downloadnaming::safeFileName(fileName);
-    const pdfkit::SavedFile saved =
-        safeName.isEmpty() ? pdfkit::SavedFile{{}, fileName} : pdfkit::savePrintout(*pdf, safeName);
-    if (!saved.ok()) {
-        showMessage(failureText(QStringLiteral("تعذر كتابة ملف الوصل")), from);
-        return false;
-    }
-    Navigator* navigator = Navigator::of(from);
-    if (!navigator) {
-        QFile::remove(saved.path);
-        showMessage(failureText(QStringLiteral("لا يمكن فتح المعاينة")), from);
-        return false;
-    }
-    ShowPDF::pushPrintout(*navigator, *pdf, suggestedName, saved.path);
-    return true;
+    return ShowPDF::buildFor(from, recipe, [from, fileName, suggestedName, done](const pdfkit::PdfResult& pdf) {
+        const auto failed = [from, done](const QString& why) {
+            showMessage(failureText(why), from);
+            if (done)
+                done(false, why);
+        };
+        if (!pdf.ok())
+            return failed(pdf.error);
+        // A page left while the receipt was made shows nothing.
+        if (!from->isVisible()) {
+            if (done)
+                done(false, {});
+            return;
+        }
+        // Owner-only, and gone with the preview: a receipt names a student.
+        const QString safeName = downloadnaming::safeFileName(fileName);
+        const pdfkit::SavedFile saved =
+            safeName.isEmpty() ? pdfkit::SavedFile{{}, fileName} : pdfkit::savePrintout(pdf.pdf, safeName);
+        if (!saved.ok())
+            return failed(QStringLiteral("تعذر كتابة ملف الوصل"));
+        Navigator* navigator = Navigator::of(from);
+        if (!navigator) {
+            QFile::remove(saved.path);
+            return failed(QStringLiteral("لا يمكن فتح المعاينة"));
+        }
+        ShowPDF::pushPrintout(*navigator, pdf.pdf, suggestedName, saved.path);
+        if (done)
+            done(true, {});
+    });
 }
 
 } // namespace payment_receipt
@@ -535,15 +578,10 @@ QString ReceiptQrText(const QStringList& payIds)
     return payIds.join(QLatin1Char(','));
 }
 
-std::optional<QByteArray> singleReceiptPdf(const Payment& payment, QString* error)
+pdfkit::Recipe singleReceiptRecipe(const Payment& payment)
 {
-    return payment_receipt::guarded(
-        [&payment, error]() -> std::optional<QByteArray> {
-            const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
-                if (error)
-                    *error = why;
-                return std::nullopt;
-            };
+    return payment_receipt::guarded([&payment]() -> pdfkit::Recipe {
+            const auto fail = [](const QString& why) { return pdfkit::Recipe{{}, why}; };
             payment_receipt::ReceiptFacts facts;
             facts.badge = QStringLiteral("إيصال دفع");
             facts.student = payment.student;
@@ -561,9 +599,13 @@ std::optional<QByteArray> singleReceiptPdf(const Payment& payment, QString* erro
                 return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
             facts.qrText = ReceiptQrText({payment.id});
             facts.numberCaption = QStringLiteral("رقم الوصل: ") + bidi::isolateLtr(payment.id);
-            return payment_receipt::build(facts, error);
-        },
-        error);
+            return payment_receipt::recipe(facts);
+        });
+}
+
+std::optional<QByteArray> singleReceiptPdf(const Payment& payment, QString* error)
+{
+    return payment_receipt::madeNow(singleReceiptRecipe(payment), error);
 }
 
 std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
@@ -571,16 +613,10 @@ std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error)
     return singleReceiptPdf(Payment::of(row), error);
 }
 
-std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QString* error,
-                                             const QString& studentId)
+pdfkit::Recipe combinedPaymentsRecipe(const QList<Payment>& payments, const QString& studentId)
 {
-    return payment_receipt::guarded(
-        [&payments, error, &studentId]() -> std::optional<QByteArray> {
-            const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
-                if (error)
-                    *error = why;
-                return std::nullopt;
-            };
+    return payment_receipt::guarded([&payments, &studentId]() -> pdfkit::Recipe {
+            const auto fail = [](const QString& why) { return pdfkit::Recipe{{}, why}; };
             // Rows of two students or currencies, or an amount that does not
             // read, make no receipt, whoever the caller is.
             if (const std::optional<QString> refusal = combinedRefusal(rowsOf(payments), studentId))
@@ -637,9 +673,14 @@ std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QS
             facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(total)};
             facts.qrText = ReceiptQrText(ids);
             facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + bidi::isolateLtr(facts.qrText);
-            return payment_receipt::build(facts, error);
-        },
-        error);
+            return payment_receipt::recipe(facts);
+        });
+}
+
+std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QString* error,
+                                             const QString& studentId)
+{
+    return payment_receipt::madeNow(combinedPaymentsRecipe(payments, studentId), error);
 }
 
 std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error, const QString& studentId)
@@ -647,12 +688,10 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
     return combinedPaymentsPdf(paymentsOf(rows), error, studentId);
 }
 
-bool printSingleReceipt(QWidget* from, const Payment& payment)
+bool printSingleReceipt(QWidget* from, const Payment& payment, pdfkit::Shown done)
 {
-    QString error;
-    const std::optional<QByteArray> pdf = singleReceiptPdf(payment, &error);
-    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_") + payment.student + QStringLiteral(".pdf"),
-                                  payment.student + QStringLiteral(".pdf"));
+    return payment_receipt::print(from, singleReceiptRecipe(payment), QStringLiteral("pay_") + payment.student + QStringLiteral(".pdf"),
+                                  payment.student + QStringLiteral(".pdf"), std::move(done));
 }
 
 bool printSingleReceipt(QWidget* from, const Json& row)
@@ -662,11 +701,10 @@ bool printSingleReceipt(QWidget* from, const Json& row)
 
 bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId)
 {
-    QString error;
-    const std::optional<QByteArray> pdf = combinedPaymentsPdf(payments, &error, studentId);
     const QString student = payments.isEmpty() ? QString() : payments.first().student;
-    return payment_receipt::print(from, pdf, error, QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
-                                  student + QStringLiteral("_multi.pdf"));
+    return payment_receipt::print(from, combinedPaymentsRecipe(payments, studentId),
+                                  QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
+                                  student + QStringLiteral("_multi.pdf"), {});
 }
 
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId)

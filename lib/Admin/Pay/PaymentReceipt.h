@@ -10,6 +10,7 @@
 
 #include "Model/Payment.h"
 #include "Services/Network/Json.h"
+#include "Services/Pdf/PdfKit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,6 +48,9 @@ QString ReceiptQrText(const QStringList& payIds);
 // the student the rows were read for, empty when not one (combinedRefusal).
 // The payments' records are what prints; the overloads of rows read each
 // row into its record first.
+// The recipes (pdfkit::buildAside) carry the reason a receipt is refused.
+pdfkit::Recipe singleReceiptRecipe(const Payment& payment);
+pdfkit::Recipe combinedPaymentsRecipe(const QList<Payment>& payments, const QString& studentId = {});
 std::optional<QByteArray> singleReceiptPdf(const Payment& payment, QString* error = nullptr);
 std::optional<QByteArray> singleReceiptPdf(const Json& row, QString* error = nullptr);
 std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QString* error = nullptr,
@@ -54,10 +58,14 @@ std::optional<QByteArray> combinedPaymentsPdf(const QList<Payment>& payments, QS
 std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* error = nullptr,
                                              const QString& studentId = {});
 
-// Writes the PDF to the private printout folder ("pay_" / "pay_multi_" +
-// safe student name + ".pdf"; removed when the preview goes) and opens the print preview ShowPDF over from;
-// false (and a message shown) when it cannot.
-bool printSingleReceipt(QWidget* from, const Payment& payment);
+// Builds the receipt off the window's thread (ShowPDF::buildFor), writes it
+// to the private printout folder ("pay_" / "pay_multi_" + safe student name
+// + ".pdf"; removed when the preview goes) and opens the print preview
+// ShowPDF over from; a message when it cannot. done is told whether the
+// preview opened; nothing runs once from is gone. false when nothing is
+// built aside (refused at once, with its message, or a receipt of from still
+// being built).
+bool printSingleReceipt(QWidget* from, const Payment& payment, pdfkit::Shown done = {});
 bool printSingleReceipt(QWidget* from, const Json& row);
 bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId = {});
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId = {});

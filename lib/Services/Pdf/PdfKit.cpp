@@ -11,12 +11,14 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -941,6 +943,48 @@ SavedFile savePrintout(const QByteArray& pdf, const QString& fileName)
     if (folder.isEmpty())
         return {{}, QStringLiteral("تعذر إنشاء مجلد الملفات المؤقتة")};
     return saveInFolder(pdf, fileName, folder);
+}
+
+namespace {
+
+// The property marking a context whose printout is being built.
+constexpr const char* kBuildingProperty = "pdfkitBuilding";
+
+} // namespace
+
+bool buildingFor(const QObject* context)
+{
+    return context && context->property(kBuildingProperty).toBool();
+}
+
+bool buildAside(QObject* context, const Recipe& recipe, std::function<void(const PdfResult&)> done,
+                std::function<void(bool)> busy)
+{
+    if (!context || buildingFor(context))
+        return false;
+    if (!recipe.ok()) {
+        if (done)
+            done(recipe.run());
+        return false;
+    }
+    context->setProperty(kBuildingProperty, true);
+    if (busy)
+        busy(true);
+    // The watcher goes with context: once the page is closed the result is
+    // dropped with the future, and nothing of the page is touched.
+    auto* watcher = new QFutureWatcher<PdfResult>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, context, done = std::move(done), busy = std::move(busy)] {
+        watcher->deleteLater();
+        const PdfResult result = watcher->future().takeResult();
+        context->setProperty(kBuildingProperty, false);
+        if (busy)
+            busy(false);
+        if (done)
+            done(result);
+    });
+    watcher->setFuture(QtConcurrent::run(recipe.make));
+    return true;
 }
 
 void removeWith(QObject* owner, const QString& path)

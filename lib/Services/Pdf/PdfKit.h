@@ -271,6 +271,35 @@ private:
     std::optional<Footer> m_footer;
 };
 
+// ---- built off the window's thread ---------------------------------------
+
+// A printout ready to be laid out and painted: whatever only the window's
+// thread may do (registering its faces, reading the settings) is done, and
+// make builds the nodes and renders them on any thread. error says why the
+// printout could not be prepared; make is then empty.
+struct Recipe {
+    std::function<PdfResult()> make;
+    QString error;
+    bool ok() const { return error.isEmpty() && make; }
+    // Made here and now, on the calling thread (tests, benchmarks).
+    PdfResult run() const { return ok() ? make() : PdfResult{{}, error, 0}; }
+};
+
+// Builds recipe's printout on a worker thread and hands the result to done
+// on context's thread. While it builds, busy(true) has been called (and
+// busy(false) is called just before done). Once context is destroyed
+// nothing runs: neither busy nor done. false when nothing is built aside: a
+// recipe that failed to prepare (handed to done at once, never busy), or a
+// second call for a context whose printout is still being built (nothing is
+// called: a second press builds nothing).
+bool buildAside(QObject* context, const Recipe& recipe, std::function<void(const PdfResult&)> done,
+                std::function<void(bool)> busy = {});
+// Whether a printout is being built for context.
+bool buildingFor(const QObject* context);
+// What became of a printout a screen asked for: whether its preview was
+// pushed, and why it could not be made.
+using Shown = std::function<void(bool pushed, const QString& failure)>;
+
 // A document written to disk: its path, or why it could not be written.
 struct SavedFile {
     QString path;

@@ -289,3 +289,18 @@ void ShowPDF::pushPrintout(Navigator& navigator, const QByteArray& pdf, const QS
         },
         QStringLiteral("ShowPDF")));
 }
+
+bool ShowPDF::buildFor(QWidget* page, const pdfkit::Recipe& recipe, std::function<void(const pdfkit::PdfResult&)> done,
+                       QWidget* pressed)
+{
+    const QPointer<QWidget> button(pressed);
+    const auto busy = [page, button](bool on) {
+        if (on)
+            page->setCursor(Qt::BusyCursor);
+        else
+            page->unsetCursor();
+        if (button)
+            button->setEnabled(!on);
+    };
+    return pdfkit::buildAside(page, recipe, std::move(done), busy);
+}

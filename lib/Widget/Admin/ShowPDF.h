@@ -8,6 +8,7 @@
 // offered first is the document's own.
 
 #include "Services/Pdf/PageFormats.h"
+#include "Services/Pdf/PdfKit.h"
 #include "Services/Pdf/PdfBackend.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QPdfDocument;
@@ -35,6 +38,14 @@ public:
     // savedPath (if any) is removed when the preview goes.
     static void pushPrintout(Navigator& navigator, const QByteArray& pdf, const QString& fileName,
                              const QString& savedPath);
+
+    // Builds recipe's printout for page off the window's thread
+    // (pdfkit::buildAside) and hands it to done on the window's thread. The
+    // page looks busy meanwhile (the busy cursor; pressed, the control that
+    // asked, disabled); a second press builds nothing, and nothing runs once
+    // the page is closed. false when nothing is built aside.
+    static bool buildFor(QWidget* page, const pdfkit::Recipe& recipe,
+                         std::function<void(const pdfkit::PdfResult&)> done, QWidget* pressed = nullptr);
 
     const QByteArray& pdf() const { return m_pdf; }
     const QString& fileName() const { return m_fileName; }

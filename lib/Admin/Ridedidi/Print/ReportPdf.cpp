@@ -56,7 +56,7 @@ pdfkit::NodePtr plain(const QString& text, const pdfkit::TextStyle& style, Qt::A
     return pdfkit::text(text, report_text::latinFirst(style), align, pdfkit::Direction::LeftToRight);
 }
 
-pdfkit::NodePtr heading(const Styles& styles, const QImage& logo)
+pdfkit::NodePtr heading(const Styles& styles, const QImage& logo, const QString& schoolName)
 {
     pdfkit::BoxStyle frame;
     frame.padding = QMarginsF(kLogoPadding, kLogoPadding, kLogoPadding, kLogoPadding);
@@ -66,7 +66,7 @@ pdfkit::NodePtr heading(const Styles& styles, const QImage& logo)
     const pdfkit::NodePtr logoBox =
         pdfkit::box(pdfkit::image(logo, QSizeF(kLogoSide, kLogoSide), pdfkit::Fit::Cover), frame);
     const pdfkit::NodePtr name = pdfkit::column(
-        {pdfkit::gap(2), plain(appSettings().schoolFullNameEn, sized(styles.regular, 9), Qt::AlignHCenter)}, 0,
+        {pdfkit::gap(2), plain(schoolName, sized(styles.regular, 9), Qt::AlignHCenter)}, 0,
         pdfkit::Cross::Stretch, Qt::LeftToRight);
     // The empty box as wide as the logo keeps the name in the page's middle.
     return pdfkit::row({pdfkit::fixed(logoBox, side), pdfkit::flex(name, 1), pdfkit::fixed(pdfkit::space(side, 0), side)}, 0,
@@ -163,6 +163,36 @@ pdfkit::NodePtr sectionBlock(const Styles& styles, const StudentWeeklyReport& re
                        pdfkit::Cross::Start, Qt::LeftToRight);
 }
 
+// The whole document, laid out and painted (on any thread).
+pdfkit::PdfResult paper(const ReportFonts& fonts, const QString& schoolName, const StudentWeeklyReport& report)
+{
+    const Styles styles = stylesOf(fonts);
+
+    const bool multipleTeachers = report.hasMultipleTeachers();
+    const std::optional<QString> teacher = report.singleTeacherName();
+
+    pdfkit::Document doc({QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin)});
+    doc.add(heading(styles, fonts.logo, schoolName));
+    doc.add(pdfkit::gap(8));
+    doc.add(headerBar(styles, report));
+    doc.add(pdfkit::gap(14));
+    for (const ReportSection& section : report.sections()) {
+        doc.add(sectionBlock(styles, report, section));
+        doc.add(pdfkit::gap(16));
+    }
+    const pdfkit::TextStyle line = sized(styles.regular, 11);
+    const bool teacherLine = !multipleTeachers && teacher.has_value();
+    if (teacherLine)
+        doc.add(report_text::labeledValue(QStringLiteral("Teacher: "), line, *teacher));
+    if (report.hasCoordinator()) {
+        if (teacherLine)
+            doc.add(pdfkit::gap(4));
+        doc.add(report_text::labeledValue(QStringLiteral("Pre School Coordinator: "), line, report.coordinatorName()));
+    }
+
+    return doc.render();
+}
+
 } // namespace report_layout
 
 SectionPalette SectionPalette::of(SectionTheme theme)
@@ -213,37 +243,19 @@ bool reportFontsCached()
     return report_layout::reportFontsCache != nullptr;
 }
 
-Result build(const StudentWeeklyReport& report)
+pdfkit::Recipe recipe(const StudentWeeklyReport& report)
 {
-    using namespace report_layout;
     const FontsLoad load = loadReportFonts();
     if (!load.ok())
-        return {{}, load.error, 0};
-    const Styles styles = stylesOf(*load.fonts);
+        return {{}, load.error};
+    const std::shared_ptr<const ReportFonts> fonts = load.fonts;
+    const QString schoolName = appSettings().schoolFullNameEn;
+    return {[fonts, schoolName, report] { return report_layout::paper(*fonts, schoolName, report); }, {}};
+}
 
-    const bool multipleTeachers = report.hasMultipleTeachers();
-    const std::optional<QString> teacher = report.singleTeacherName();
-
-    pdfkit::Document doc({QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin)});
-    doc.add(heading(styles, load.fonts->logo));
-    doc.add(pdfkit::gap(8));
-    doc.add(headerBar(styles, report));
-    doc.add(pdfkit::gap(14));
-    for (const ReportSection& section : report.sections()) {
-        doc.add(sectionBlock(styles, report, section));
-        doc.add(pdfkit::gap(16));
-    }
-    const pdfkit::TextStyle line = sized(styles.regular, 11);
-    const bool teacherLine = !multipleTeachers && teacher.has_value();
-    if (teacherLine)
-        doc.add(report_text::labeledValue(QStringLiteral("Teacher: "), line, *teacher));
-    if (report.hasCoordinator()) {
-        if (teacherLine)
-            doc.add(pdfkit::gap(4));
-        doc.add(report_text::labeledValue(QStringLiteral("Pre School Coordinator: "), line, report.coordinatorName()));
-    }
-
-    const pdfkit::PdfResult pdf = doc.render();
+Result build(const StudentWeeklyReport& report)
+{
+    const pdfkit::PdfResult pdf = recipe(report).run();
     if (!pdf.ok())
         return {{}, pdf.error.isEmpty() ? QStringLiteral("Failed to write the report") : pdf.error, 0};
     return {pdf.pdf, {}, pdf.pageCount};

@@ -58,8 +58,11 @@ struct Result {
     bool ok() const { return error.isEmpty() && !pdf.isEmpty(); }
 };
 
-// The whole report as a PDF; writes no file. The heading's school name is
-// the English full-name setting.
+// The whole report's recipe (pdfkit::buildAside): the faces read here, the
+// pages built wherever it runs. The heading's school name is the English
+// full-name setting.
+pdfkit::Recipe recipe(const StudentWeeklyReport& report);
+// The whole report as a PDF, made at once; writes no file.
 Result build(const StudentWeeklyReport& report);
 
 // A part of a file name: trimmed, without \ / : * ? " < > |, every run of
@@ -80,14 +83,17 @@ inline SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, co
 
 // The two below belong to the screens' library (they push widgets).
 //
-// Builds the report and pushes the print preview over context (named by
-// printFileName on today's date); false, with a red message on context, when
-// the document cannot be built. Nothing is pushed once context is hidden.
-// With failure given, the error goes there instead of the message, for a
-// caller that words it itself.
-bool printReport(QWidget* context, const StudentWeeklyReport& report, QString* failure = nullptr);
+// Builds the report off the window's thread (ShowPDF::buildFor) and pushes
+// the print preview over context (named by printFileName on today's date);
+// a red message on context when the document cannot be built. Nothing is
+// pushed once context is hidden, nothing runs once it is gone. With done
+// given, it is told whether the preview was pushed and the error instead of
+// the message, for a caller that words it itself. false when nothing is
+// built aside (pdfkit::buildAside).
+bool printReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done = {});
 // The same, first saving the document in the temporary folder under
-// showFileName; the preview is named likewise.
-bool showReport(QWidget* context, const StudentWeeklyReport& report);
+// showFileName; the preview is named likewise. A failure is always the red
+// message; done is told too.
+bool showReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done = {});
 
 } // namespace report_pdf

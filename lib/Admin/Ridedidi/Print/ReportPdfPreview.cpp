@@ -30,6 +30,11 @@ bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileNam
     return true;
 }
 
+QString errorOf(const pdfkit::PdfResult& result)
+{
+    return result.ok() ? QString() : result.error.isEmpty() ? QStringLiteral("Failed to write the report") : result.error;
+}
+
 void tellFailure(QWidget* context, const QString& error)
 {
     qWarning().noquote() << "weekly report printout failed:" << error;
@@ -39,36 +44,40 @@ void tellFailure(QWidget* context, const QString& error)
 
 } // namespace report_preview
 
-bool printReport(QWidget* context, const StudentWeeklyReport& report, QString* failure)
+bool printReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done)
 {
-    const QPointer<QWidget> screen(context);
-    const Result result = build(report);
-    if (!result.ok()) {
-        if (failure)
-            *failure = result.error;
-        else
-            report_preview::tellFailure(screen, result.error);
-        return false;
-    }
     const QDate today = services().clock().now().toLocalTime().date();
-    return report_preview::pushPreview(screen, result.pdf, printFileName(report, today));
+    const QString fileName = printFileName(report, today);
+    return ShowPDF::buildFor(context, recipe(report), [context, fileName, done](const pdfkit::PdfResult& result) {
+        if (const QString error = report_preview::errorOf(result); !error.isEmpty()) {
+            if (done)
+                done(false, error);
+            else
+                report_preview::tellFailure(context, error);
+            return;
+        }
+        const bool pushed = report_preview::pushPreview(context, result.pdf, fileName);
+        if (done)
+            done(pushed, {});
+    });
 }
 
-bool showReport(QWidget* context, const StudentWeeklyReport& report)
+bool showReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done)
 {
-    const QPointer<QWidget> screen(context);
-    const Result result = build(report);
-    if (!result.ok()) {
-        report_preview::tellFailure(screen, result.error);
-        return false;
-    }
     const QString fileName = showFileName(report.studentName());
-    const SavedFile saved = pdfkit::savePrintout(result.pdf, fileName);
-    if (!saved.ok()) {
-        report_preview::tellFailure(screen, saved.error);
-        return false;
-    }
-    return report_preview::pushPreview(screen, result.pdf, fileName, saved.path);
+    return ShowPDF::buildFor(context, recipe(report), [context, fileName, done](const pdfkit::PdfResult& result) {
+        QString failure = report_preview::errorOf(result);
+        SavedFile saved;
+        if (failure.isEmpty()) {
+            saved = pdfkit::savePrintout(result.pdf, fileName);
+            failure = saved.error;
+        }
+        if (!failure.isEmpty())
+            report_preview::tellFailure(context, failure);
+        const bool pushed = failure.isEmpty() && report_preview::pushPreview(context, result.pdf, fileName, saved.path);
+        if (done)
+            done(pushed, failure);
+    });
 }
 
 } // namespace report_pdf

@@ -412,31 +412,9 @@ QString cleanedLabel(const QString& label)
     return text;
 }
 
-} // namespace weekly_buzz_layout
-
-bool isArabicText(const QString& text)
+// The whole grid, laid out and painted (on any thread).
+pdfkit::PdfResult paper(const Faces& faces, const QImage& logo, const WeeklyBuzzReport& report)
 {
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if ((u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F))
-            return true;
-    }
-    return false;
-}
-
-Result build(const WeeklyBuzzReport& report)
-{
-    using namespace weekly_buzz_layout;
-    if (const QString error = ensureAssetsLoaded(); !error.isEmpty())
-        return {{}, printout_texts::assetsFailureText(error), 0};
-    const AssetCache& assets = cache();
-    Faces faces;
-    faces.regular.families = {*assets.regular, *assets.latin};
-    faces.bold.families = {*assets.bold, *assets.latinBold};
-    faces.bold.bold = true;
-    faces.latinRegular.families = {*assets.latin, *assets.regular};
-    faces.latinBold.families = {*assets.latinBold, *assets.bold};
-    faces.latinBold.bold = true;
 
     const QList<buzz_pagination::Part> parts = buzz_pagination::paginateColumns(report);
     const int n = int(parts.size());
@@ -455,7 +433,7 @@ Result build(const WeeklyBuzzReport& report)
     measure.setResolution(72);
     const pdfkit::Env env{&measure};
     const qreal width = doc.contentRect().width();
-    const pdfkit::NodePtr header = headerBlock(faces, *assets.logo, report);
+    const pdfkit::NodePtr header = headerBlock(faces, logo, report);
     const pdfkit::NodePtr notes = notesFooter(faces);
     const qreal pageRoom = doc.contentRect().height() - pdfkit::lineHeight(env, footer.style) - footer.gap;
 
@@ -500,7 +478,41 @@ Result build(const WeeklyBuzzReport& report)
         }
     }
 
-    const pdfkit::PdfResult pdf = doc.render();
+    return doc.render();
+}
+
+} // namespace weekly_buzz_layout
+
+bool isArabicText(const QString& text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if ((u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F))
+            return true;
+    }
+    return false;
+}
+
+pdfkit::Recipe recipe(const WeeklyBuzzReport& report)
+{
+    using namespace weekly_buzz_layout;
+    if (const QString error = ensureAssetsLoaded(); !error.isEmpty())
+        return {{}, printout_texts::assetsFailureText(error)};
+    const AssetCache& assets = cache();
+    Faces faces;
+    faces.regular.families = {*assets.regular, *assets.latin};
+    faces.bold.families = {*assets.bold, *assets.latinBold};
+    faces.bold.bold = true;
+    faces.latinRegular.families = {*assets.latin, *assets.regular};
+    faces.latinBold.families = {*assets.latinBold, *assets.bold};
+    faces.latinBold.bold = true;
+    const QImage logo = *assets.logo;
+    return {[faces, logo, report] { return paper(faces, logo, report); }, {}};
+}
+
+Result build(const WeeklyBuzzReport& report)
+{
+    const pdfkit::PdfResult pdf = recipe(report).run();
     if (!pdf.ok())
         return {{}, pdf.error.isEmpty() ? QStringLiteral("تعذر إنشاء المستند") : pdf.error, 0};
     return {pdf.pdf, {}, pdf.pageCount};

@@ -26,6 +26,10 @@ struct Result {
     int pageCount = 0;
     bool ok() const { return !pdf.isEmpty(); }
 };
+// The grid's recipe (pdfkit::buildAside): the faces and logo read here, the
+// pages built wherever it runs.
+pdfkit::Recipe recipe(const WeeklyBuzzReport& report);
+// The grid made at once.
 Result build(const WeeklyBuzzReport& report);
 
 // The print action's file name.
@@ -41,14 +45,16 @@ QString showFileName(const QString& periodLabel);
 using SaveResult = pdfkit::SavedFile;
 SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName);
 
-// Builds the grid and pushes the print preview over context's navigator
-// under printFileName(); a failure shows a red message on context instead.
-// False when nothing was pushed. With failure given, the error goes there
-// instead of the message, for a caller that words it itself.
-bool printReport(QWidget* context, const WeeklyBuzzReport& report, QString* failure = nullptr);
-// Builds the grid, saves it in the temporary folder under showFileName(),
-// then pushes the preview under that name; a failure shows a red message on
-// context. False when nothing was pushed.
-bool showReport(QWidget* context, const WeeklyBuzzReport& report);
+// Builds the grid off the window's thread (ShowPDF::buildFor) and pushes
+// the print preview over context's navigator under printFileName(); a
+// failure shows a red message on context instead. Nothing runs once context
+// is gone. With done given, it is told whether the preview was pushed and
+// the error instead of the message, for a caller that words it itself.
+// false when nothing is built aside (pdfkit::buildAside).
+bool printReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done = {});
+// Builds the grid likewise, saves it in the temporary folder under
+// showFileName(), then pushes the preview under that name; a failure shows
+// a red message on context, and done is told too.
+bool showReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done = {});
 
 } // namespace weekly_buzz_pdf

@@ -17,6 +17,11 @@ namespace weekly_buzz_preview {
 // The preview over context's navigator; a written file (savedPath) goes with it.
 bool pushPreview(QWidget* context, const QByteArray& pdf, const QString& fileName, const QString& savedPath = {})
 {
+    // Left for another page while the grid was built: nothing shows.
+    if (!context->isVisible()) {
+        QFile::remove(savedPath);
+        return false;
+    }
     Navigator* navigator = Navigator::of(context);
     if (!navigator) {
         attendance_ui::showSnack(context, QStringLiteral("لا يمكن فتح المعاينة"), false);
@@ -32,45 +37,45 @@ QString failureText(const QString& error)
     return printout_texts::failureText(error);
 }
 
-} // namespace weekly_buzz_preview
-
-bool printReport(QWidget* context, const WeeklyBuzzReport& report, QString* failure)
+QString errorOf(const pdfkit::PdfResult& result)
 {
-    const QPointer<QWidget> screen(context);
-    const Result result = build(report);
-    if (!screen)
-        return false;
-    if (!result.ok() && failure) {
-        *failure = result.error;
-        return false;
-    }
-    if (!result.ok()) {
-        attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(result.error), false);
-        return false;
-    }
-    return weekly_buzz_preview::pushPreview(screen, result.pdf, printFileName());
+    return result.ok() ? QString() : result.error.isEmpty() ? QStringLiteral("تعذر إنشاء المستند") : result.error;
 }
 
-bool showReport(QWidget* context, const WeeklyBuzzReport& report)
+} // namespace weekly_buzz_preview
+
+bool printReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done)
 {
-    const QPointer<QWidget> screen(context);
-    const Result result = build(report);
-    if (!result.ok()) {
-        if (screen)
-            attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(result.error), false);
-        return false;
-    }
+    return ShowPDF::buildFor(context, recipe(report), [context, done](const pdfkit::PdfResult& result) {
+        if (const QString error = weekly_buzz_preview::errorOf(result); !error.isEmpty()) {
+            if (done)
+                done(false, error);
+            else
+                attendance_ui::showSnack(context, weekly_buzz_preview::failureText(error), false);
+            return;
+        }
+        const bool pushed = weekly_buzz_preview::pushPreview(context, result.pdf, printFileName());
+        if (done)
+            done(pushed, {});
+    });
+}
+
+bool showReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done)
+{
     const QString fileName = showFileName(report.periodLabel);
-    const SaveResult saved = saveToTemporaryFolder(result.pdf, fileName);
-    if (!screen) {
-        QFile::remove(saved.path);
-        return false;
-    }
-    if (!saved.ok()) {
-        attendance_ui::showSnack(screen, weekly_buzz_preview::failureText(saved.error), false);
-        return false;
-    }
-    return weekly_buzz_preview::pushPreview(screen, result.pdf, fileName, saved.path);
+    return ShowPDF::buildFor(context, recipe(report), [context, fileName, done](const pdfkit::PdfResult& result) {
+        QString failure = weekly_buzz_preview::errorOf(result);
+        SaveResult saved;
+        if (result.ok()) {
+            saved = saveToTemporaryFolder(result.pdf, fileName);
+            failure = saved.error;
+        }
+        if (!failure.isEmpty())
+            attendance_ui::showSnack(context, weekly_buzz_preview::failureText(failure), false);
+        const bool pushed = failure.isEmpty() && weekly_buzz_preview::pushPreview(context, result.pdf, fileName, saved.path);
+        if (done)
+            done(pushed, failure);
+    });
 }
 
 } // namespace weekly_buzz_pdf

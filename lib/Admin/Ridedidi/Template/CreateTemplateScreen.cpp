@@ -1705,22 +1705,24 @@ void CreateTemplateScreen::previewTemplate()
     const QList<SectionDraft> drafts = m_state.drafts();
     const TemplateType type = templateType();
     // A preview that cannot be built is told in the editor's own words.
-    QString failure;
-    const bool shown =
-        type == TemplateType::ratingReport
-            ? report_pdf::printReport(this, TemplatePreviewBuilder::buildRatingPreview(name, drafts), &failure)
-            : weekly_buzz_pdf::printReport(this,
-                                           TemplatePreviewBuilder::buildBuzzPreview(type == TemplateType::buzzGrouped,
-                                                                                    name, drafts, m_weekStartDate),
-                                           &failure);
-    if (!shown) {
-        qWarning().noquote() << QStringLiteral("e(preview)=not built");
-        if (!failure.isEmpty())
-            showMessage(printout_texts::previewFailureText(failure), true);
-    }
-    m_busy = false;
-    refreshSaveButton();
-    emit previewFinished(shown);
+    const pdfkit::Shown finished = [this](bool shown, const QString& failure) {
+        if (!shown) {
+            qWarning().noquote() << QStringLiteral("e(preview)=not built");
+            if (!failure.isEmpty())
+                showMessage(printout_texts::previewFailureText(failure), true);
+        }
+        m_busy = false;
+        refreshSaveButton();
+        emit previewFinished(shown);
+    };
+    // Never refused: no other printout of the editor is built while it is busy.
+    if (type == TemplateType::ratingReport)
+        report_pdf::printReport(this, TemplatePreviewBuilder::buildRatingPreview(name, drafts), finished);
+    else
+        weekly_buzz_pdf::printReport(this,
+                                     TemplatePreviewBuilder::buildBuzzPreview(type == TemplateType::buzzGrouped, name,
+                                                                              drafts, m_weekStartDate),
+                                     finished);
 }
 
 void CreateTemplateScreen::save()

@@ -567,9 +567,13 @@ OverlayDialog* ManageTemplatesScreen::openPreview(int index)
     QPointer<OverlayDialog> loading(dialog);
     AdminTemplateController::fetchTemplateForEdit(
         summary.id, this, [this, summary, loading](const plans::Outcome<Json>& answer) {
-            if (loading)
-                loading->done(OverlayDialog::Rejected);
+            // The ring stays up while the sample is built.
+            const auto close = [loading] {
+                if (loading)
+                    loading->done(OverlayDialog::Rejected);
+            };
             if (!answer.ok()) {
+                close();
                 qWarning().noquote() << QStringLiteral("e(preview)=") + answer.error.kindName();
                 attendance_ui::showSnack(this, QStringLiteral("فشل تحميل المعاينة: ") + answer.error.userText(), false);
                 emit previewFinished(false);
@@ -578,13 +582,22 @@ OverlayDialog* ManageTemplatesScreen::openPreview(int index)
             const QList<SectionDraft> sections = previewSections(*answer.value);
             // The writers save the sample in the temporary folder, then push the
             // preview; a printout that cannot be built shows its own red message.
-            const bool pushed =
+            const pdfkit::Shown finished = [this, close](bool pushed, const QString&) {
+                close();
+                emit previewFinished(pushed);
+            };
+            const bool started =
                 summary.templateType == TemplateType::ratingReport
-                    ? report_pdf::showReport(this, TemplatePreviewBuilder::buildRatingPreview(summary.nameEn, sections))
+                    ? report_pdf::showReport(this, TemplatePreviewBuilder::buildRatingPreview(summary.nameEn, sections),
+                                             finished)
                     : weekly_buzz_pdf::showReport(
-                          this, TemplatePreviewBuilder::buildBuzzPreview(
-                                    summary.templateType == TemplateType::buzzGrouped, summary.nameEn, sections));
-            emit previewFinished(pushed);
+                          this,
+                          TemplatePreviewBuilder::buildBuzzPreview(summary.templateType == TemplateType::buzzGrouped,
+                                                                   summary.nameEn, sections),
+                          finished);
+            // Refused while an earlier sample is built: this ring goes too.
+            if (!started && pdfkit::buildingFor(this))
+                finished(false, {});
         });
     return dialog;
 }
