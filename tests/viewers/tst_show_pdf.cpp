@@ -19,7 +19,10 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QThreadPool>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace viewertest;
 
@@ -70,6 +73,7 @@ private slots:
     void saveCopyWritesIdenticalBytes();
     void withoutPrintingOnlyTheOtherActions();
     void printingKeepsEachPageAtItsOwnSize();
+    void printingAsideTellsThePageOnce();
     void screenshot();
 
 private:
@@ -224,6 +228,39 @@ void TestShowPdf::printingKeepsEachPageAtItsOwnSize()
     // An empty document prints nothing.
     QPdfDocument empty;
     QVERIFY(!pdfprinting::printDocument(empty, printer));
+}
+
+// Printing off the window's thread puts the same pages on the paper and
+// tells the page once; a page closed meanwhile is told nothing.
+void TestShowPdf::printingAsideTellsThePageOnce()
+{
+    const QString out = QDir(m_home->path()).filePath(QStringLiteral("aside.pdf"));
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(out);
+    printer->setPageLayout(pageformats::layout(pageformats::PageFormat::A4, QPageLayout::Portrait));
+    QObject page;
+    QList<bool> told;
+    pdfprinting::printAside(&page, m_pdf, printer, [&told](bool printed) { told.append(printed); });
+    QTRY_COMPARE(told, QList<bool>{true});
+    QPdfDocument printed;
+    QCOMPARE(printed.load(out), QPdfDocument::Error::None);
+    QCOMPARE(printed.pageCount(), 2);
+    QVERIFY(near(printed.pagePointSize(0), QSizeF(595.28, 841.89)));
+
+    // Not a PDF: told it did not print.
+    told.clear();
+    pdfprinting::printAside(&page, QByteArray("not a pdf"), printer, [&told](bool printed) { told.append(printed); });
+    QTRY_COMPARE(told, QList<bool>{false});
+
+    bool toldClosed = false;
+    auto closed = std::make_unique<QObject>();
+    pdfprinting::printAside(closed.get(), m_pdf, printer, [&toldClosed](bool) { toldClosed = true; });
+    closed.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(50);
+    QVERIFY(!toldClosed);
 }
 
 void TestShowPdf::screenshot()

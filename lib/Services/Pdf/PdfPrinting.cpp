@@ -2,7 +2,10 @@
 
 #include "Services/Pdf/PageFormats.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -70,6 +73,30 @@ bool printDocument(QPdfDocument& document, QPrinter& printer)
         return false;
     // The writer may have made the file anew.
     return pdf_printing::ownerOnlyOutput(printer);
+}
+
+void printAside(QObject* context, const QByteArray& pdf, std::shared_ptr<QPrinter> printer,
+                std::function<void(bool printed)> done)
+{
+    // The watcher goes with context: once it is gone the outcome is dropped.
+    auto* watcher = new QFutureWatcher<bool>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        const bool printed = watcher->future().result();
+        if (!printed)
+            qWarning() << "Printing failed: the document could not be drawn on the printer";
+        if (done)
+            done(printed);
+    });
+    watcher->setFuture(QtConcurrent::run([pdf, printer = std::move(printer)] {
+        // The document lives and dies on the thread that draws it.
+        QBuffer buffer;
+        buffer.setData(pdf);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        return printDocument(document, *printer);
+    }));
 }
 
 } // namespace pdfprinting

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QObject>
 #include <QPdfDocument>
@@ -120,20 +121,14 @@ public:
             dialog->setPalette(palette);
             dialog->setLayoutDirection(parent->layoutDirection());
         }
-        QObject::connect(dialog, &QDialog::finished, dialog, [printer, pdf, done](int result) {
-            bool printed = false;
-            if (result == QDialog::Accepted) {
-                QBuffer buffer;
-                buffer.setData(pdf);
-                buffer.open(QIODevice::ReadOnly);
-                QPdfDocument document;
-                document.load(&buffer);
-                printed = pdfprinting::printDocument(document, *printer);
-                if (!printed)
-                    qWarning() << "Printing failed: the document could not be drawn on the printer";
-            }
-            if (done)
-                done(printed);
+        // The outcome is told on the page that asked, or the application
+        // when none did; the dialog is gone by then.
+        QObject* context = parent ? static_cast<QObject*>(parent) : qApp;
+        QObject::connect(dialog, &QDialog::finished, context, [printer, pdf, done, context](int result) {
+            if (result == QDialog::Accepted)
+                pdfprinting::printAside(context, pdf, printer, done);
+            else if (done)
+                done(false);
         });
         dialog->open();
     }
