@@ -153,6 +153,9 @@ private:
     QWidget* host();
     Event_details* openDetails(const Event_details::Args& args);
     Event* showList(const QString& origin);
+    // The photos tab of the first event's details over an album of count
+    // photos, "p0.jpg" on, once read (null when it is not); details: the page.
+    Events_Photos* openAlbum(int count, Event_details** details = nullptr);
     Events_Provider& provider() { return ProviderList::get<Events_Provider>(); }
 
     std::unique_ptr<hometest::World> m_world;
@@ -442,25 +445,37 @@ void TestHomeEvents::photosReadAgainWhenTheTabIsBuiltAgain()
     QCOMPARE(m_world->navigator->topPage()->metaObject()->className(), "GalleryPhotosWidget");
 }
 
+Events_Photos* TestHomeEvents::openAlbum(int count, Event_details** details)
+{
+    const Json row = sampleEvent(m_world->school(), 0);
+    if (!row.is_object())
+        return nullptr;
+    QStringList album;
+    for (int i = 0; i < count; ++i)
+        album.append(QStringLiteral(R"({"image1":"p%1.jpg"})").arg(i));
+    m_world->server().setFault(QStringLiteral("API/Events_Photos.php"),
+                               Fault{.status = 200, .body = (u'[' + album.join(u',') + u']').toUtf8()});
+    Event_details* page = openDetails(Event_details::argsFor(row, home::eventPosterUrl(row)));
+    if (!page)
+        return nullptr;
+    if (details)
+        *details = page;
+    page->setCurrentTab(1);
+    auto* photos = qobject_cast<Events_Photos*>(page->tabPage());
+    if (!photos || !QTest::qWaitFor([photos] { return !photos->isLoading(); }, 5000))
+        return nullptr;
+    return photos;
+}
+
 // An album of hundreds of photos opens with those near the view and makes
 // the rest as the page scrolls: scrolled to its end, the last photo is made,
 // three to a row in the album's order, and opens the gallery at it.
 void TestHomeEvents::longAlbumMadeAsItScrolls()
 {
     constexpr int kPhotos = 600;
-    const Json row = sampleEvent(m_world->school(), 0);
-    QVERIFY(row.is_object());
-    QStringList album;
-    for (int i = 0; i < kPhotos; ++i)
-        album.append(QStringLiteral(R"({"image1":"p%1.jpg"})").arg(i));
-    m_world->server().setFault(QStringLiteral("API/Events_Photos.php"),
-                               Fault{.status = 200, .body = (u'[' + album.join(u',') + u']').toUtf8()});
-    Event_details* details = openDetails(Event_details::argsFor(row, home::eventPosterUrl(row)));
-    QVERIFY(details);
-    details->setCurrentTab(1);
-    auto* photos = qobject_cast<Events_Photos*>(details->tabPage());
+    Event_details* details = nullptr;
+    Events_Photos* photos = openAlbum(kPhotos, &details);
     QVERIFY(photos);
-    QTRY_VERIFY(!photos->isLoading());
     QCOMPARE(photos->photos().size(), kPhotos);
     QVERIFY2(photos->cellCount() > 0 && photos->cellCount() < kPhotos, qPrintable(QString::number(photos->cellCount())));
 
@@ -510,19 +525,8 @@ void TestHomeEvents::galleryOfLongAlbumOpensAtThePhotoTapped()
 {
     constexpr int kPhotos = 5000;
     constexpr int kTapped = 3217;
-    const Json row = sampleEvent(m_world->school(), 0);
-    QVERIFY(row.is_object());
-    QStringList album;
-    for (int i = 0; i < kPhotos; ++i)
-        album.append(QStringLiteral(R"({"image1":"p%1.jpg"})").arg(i));
-    m_world->server().setFault(QStringLiteral("API/Events_Photos.php"),
-                               Fault{.status = 200, .body = (u'[' + album.join(u',') + u']').toUtf8()});
-    Event_details* details = openDetails(Event_details::argsFor(row, home::eventPosterUrl(row)));
-    QVERIFY(details);
-    details->setCurrentTab(1);
-    auto* photos = qobject_cast<Events_Photos*>(details->tabPage());
+    Events_Photos* photos = openAlbum(kPhotos);
     QVERIFY(photos);
-    QTRY_VERIFY(!photos->isLoading());
     QCOMPARE(photos->photos().size(), kPhotos);
     const auto addressOf = [photos](int index) {
         return home::eventPhotoUrl(photos->eventId(), Json{{"image1", "p" + std::to_string(index) + ".jpg"}});
