@@ -67,6 +67,7 @@
 #include "Admin/Website/Contact_List.h"
 #include "Admin/Website/Event_Edit.h"
 #include "Admin/Website/News_edit.h"
+#include "Home/Events_Photos.h"
 
 #include "../tests/shell/BuilderPages.h"
 #include "../tests/shell/RegisteredScreens.h"
@@ -879,13 +880,12 @@ const std::vector<SizedPage>& sizedPages()
     return pages;
 }
 
-// The longest block while page opens over every answer grown to range(0)
-// megabytes as growth says (many ordinary rows or a few huge texts),
-// then while it opens again over the same answers, now cached
-// (counter cached_ms); the time is the longer of the two.
-void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, SampleData::Growth growth)
+// The longest block while page opens over the answers prepare made, then
+// while it opens again over the same answers, now cached (counter
+// cached_ms); the time is the longer of the two.
+void openOverPreparedAnswers(benchmark::State& state, const SizedPage& shown,
+                             const std::function<void(SchoolServer&)>& prepare)
 {
-    const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
     for (auto _ : state) {
         state.PauseTiming();
         const std::unique_ptr<hometest::World> made = adminWorld(state, shown.role);
@@ -897,7 +897,7 @@ void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, Sa
         Home_Provider provider;
         ShellContext context(provider, hooks, std::make_shared<ManualScheduler>(),
                              std::make_shared<FakeWindowManager>(), ShellBranding::fromSettings(appSettings()));
-        ServerThread server(world.server().options(), bytes, growth);
+        ServerThread server(world.server().options(), prepare);
         readFrom(server, world);
         state.ResumeTiming();
 
@@ -923,6 +923,83 @@ void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, Sa
         state.counters["first_ms"] = double(blocks[0]);
         state.counters["cached_ms"] = double(blocks[1]);
         state.counters["requests"] = seen;
+    }
+}
+
+// The longest block while page opens over every answer grown to range(0)
+// megabytes as growth says (many ordinary rows or a few huge texts),
+// then while it opens again over the same answers, now cached.
+void BM_OpenOverSizedAnswers(benchmark::State& state, const SizedPage& shown, SampleData::Growth growth)
+{
+    const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
+    openOverPreparedAnswers(state, shown, [bytes, growth](SchoolServer& server) { server.setLargeAnswers(bytes, growth); });
+}
+
+// About bytes of rows made by row(index), in one JSON list.
+Json rowsOfSize(qsizetype bytes, const std::function<Json(int)>& row)
+{
+    Json rows = Json::array();
+    const qsizetype each = std::max<qsizetype>(1, qsizetype(row(0).dump().size()) + 1);
+    for (qsizetype index = 0; index < bytes / each; ++index)
+        rows.push_back(row(int(index)));
+    return rows;
+}
+
+// The top students' answer grown to range(0) megabytes as a single year of
+// students: the pages that show it open over one group of tens of thousands.
+void BM_OpenOverOneLargeYear(benchmark::State& state, const SizedPage& shown)
+{
+    const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
+    openOverPreparedAnswers(state, shown, [bytes](SchoolServer& server) {
+        Json students = rowsOfSize(bytes, [](int index) {
+            return Json{{"top_id", std::to_string(index + 1)}, {"student", "طالب متميز " + std::to_string(index)},
+                        {"class", "الخامس الابتدائي"}, {"score", "98"}, {"image1", "null"}};
+        });
+        server.data().value("top_students") = Json::array({{{"year", "2025-2026"}, {"students", std::move(students)}}});
+    });
+}
+
+// The longest block from the tap on the middle photo of an event's album
+// grown to range(0) megabytes until the gallery has opened at it; the album
+// is read and laid out off the clock (counter photos: the album's photos).
+void BM_TapPhotoInLargeAlbum(benchmark::State& state)
+{
+    const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<hometest::World> made = adminWorld(state, QStringLiteral("student"));
+        if (!made)
+            return;
+        hometest::World& world = *made;
+        const QString id = json::field(world.server().data().value("events")[0], "id");
+        ServerThread server(world.server().options(), [bytes, id](SchoolServer& school) {
+            school.data().value("event_photos")[json::toStd(id)] = rowsOfSize(bytes, [](int index) {
+                return Json{{"id", std::to_string(index + 1)}, {"image1", "event-" + std::to_string(index) + ".jpg"}};
+            });
+        });
+        readFrom(server, world);
+        auto* photos = world.show(new Events_Photos(id));
+        if (!QTest::qWaitFor([photos] { return !photos->isLoading(); }, 120000) || photos->photos().isEmpty()) {
+            state.SkipWithError("the album was not read");
+            return;
+        }
+        settleUntilQuiet(server);
+        state.ResumeTiming();
+
+        TurnWatch watch;
+        photos->openPhoto(int(photos->photos().size() / 2));
+        world.navigator->finishTransition();
+        bench::settle(300);
+        const qint64 longest = watch.longest();
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["photos"] = double(photos->photos().size());
+        state.PauseTiming();
+        while (world.navigator->canPop()) {
+            world.navigator->pop();
+            world.navigator->finishTransition();
+        }
+        bench::settle(50);
+        state.ResumeTiming();
     }
 }
 
@@ -995,6 +1072,28 @@ int main(int argc, char** argv)
                     ->Unit(benchmark::kMillisecond);
             }
         }
+    }
+    for (const bench_large_answers::SizedPage& page : bench_large_answers::sizedPages()) {
+        // The admin's top students list and the students' top page.
+        if (page.name != "Top_Student" && page.name != "Main6")
+            continue;
+        for (const int megabytes : {1, 4, 12}) {
+            const std::string name = "BM_OpenOverSizedAnswers/" + page.name + "/oneyear";
+            benchmark::RegisterBenchmark(name.c_str(), bench_large_answers::BM_OpenOverOneLargeYear, page)
+                ->Arg(megabytes)
+                ->ArgName("MB")
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (const int megabytes : {1, 4, 12}) {
+        benchmark::RegisterBenchmark("BM_TapPhotoInLargeAlbum/Events_Photos", bench_large_answers::BM_TapPhotoInLargeAlbum)
+            ->Arg(megabytes)
+            ->ArgName("MB")
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

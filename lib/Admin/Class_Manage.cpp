@@ -3,6 +3,7 @@
 #include "Admin/AdminCards.h"
 #include "Admin/ClassDetails.h"
 #include "Admin/EditClass.h"
+#include "Services/Data/AsRead.h"
 #include "Model/Payment.h"
 #include "Providers/Admin_Class_Provider.h"
 #include "Services/AppServices.h"
@@ -296,10 +297,11 @@ void Class_Manage::edit(const Json& row)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    // A row missing a fee opens that field empty, as a zero fee does.
+    // The form is told which fields the row lacks: it sends none of them back.
     auto form = [row]() -> QWidget* {
-        return new EditClass(textOf(row, "title"), textOf(row, "cost"), textOf(row, "clothes_cost"),
-                             textOf(row, "exam_cost"), textOf(row, "books_cost"), textOf(row, "id"),
+        using as_read::valueOf;
+        return new EditClass(valueOf(row, "title"), valueOf(row, "cost"), valueOf(row, "clothes_cost"),
+                             valueOf(row, "exam_cost"), valueOf(row, "books_cost"), textOf(row, "id"),
                              textOf(row, "total_students"));
     };
     navigator->push(SlideRightRoute(form, QStringLiteral("EditClass")), [](const QVariant&) { ProviderList::get<Admin_Class_Provider>().Get_Data(); });

@@ -35,14 +35,15 @@ QWidget* divider(QWidget* parent)
     return admin_cards::divider(parent, QStringLiteral("editClassDivider"));
 }
 
-// A field showing the stored text (cut while it is long, until the user
-// reaches for it: a text of megabytes is not laid out whole in a line).
-TextField* field(const QString& hint, const QString& text, const QString& objectName, bool money, QWidget* parent)
+// A field showing the stored text as shown (cut while it is long, until the
+// user reaches for it: a text of megabytes is not laid out whole in a line).
+TextField* field(const QString& hint, const std::optional<QString>& stored, const QString& shown,
+                 const QString& objectName, bool money, QWidget* parent)
 {
     auto* field = new TextField(parent);
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
-    field->setStoredText(text);
+    field->setStoredText(stored, shown);
     if (money) {
         field->setLeadingIcon(QStringLiteral("attach_money"));
         field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -62,9 +63,9 @@ QString _zeroToEmpty(const QString& fee)
     return ok && value == 0.0 ? QString() : fee;
 }
 
-EditClass::EditClass(const QString& title, const QString& cost, const QString& clothesCost, const QString& examCost,
-                     const QString& booksCost, const QString& classId, const QString& totalStudents, QWidget* parent)
-    : QWidget(parent), m_classId(classId), m_readFees{cost, booksCost, examCost, clothesCost}
+EditClass::EditClass(const Stored& title, const Stored& cost, const Stored& clothesCost, const Stored& examCost,
+                     const Stored& booksCost, const QString& classId, const QString& totalStudents, QWidget* parent)
+    : QWidget(parent), m_classId(classId)
 {
     using namespace edit_class;
     setObjectName(QStringLiteral("editClass"));
@@ -87,12 +88,16 @@ EditClass::EditClass(const QString& title, const QString& cost, const QString& c
     column->addWidget(m_students);
     column->addWidget(divider(form));
 
-    m_title = field(QStringLiteral("المرحلة الدراسية"), title, QStringLiteral("classTitleField"), false, form);
-    m_cost = field(QStringLiteral("القسط السنوي"), _zeroToEmpty(cost), QStringLiteral("classCostField"), true, form);
-    m_books = field(QStringLiteral("القسط الكتب"), _zeroToEmpty(booksCost), QStringLiteral("classBooksField"), true, form);
-    m_exam = field(QStringLiteral("القسط الامتحان"), _zeroToEmpty(examCost), QStringLiteral("classExamField"), true, form);
-    m_clothes = field(QStringLiteral("القسط الملابس"), _zeroToEmpty(clothesCost), QStringLiteral("classClothesField"), true,
-                      form);
+    // A fee the row lacks opens empty, as a fee of zero does.
+    const auto fee = [form](const QString& hint, const Stored& stored, const QString& objectName) {
+        return field(hint, stored, _zeroToEmpty(stored.value_or(QString())), objectName, true, form);
+    };
+    m_title = field(QStringLiteral("المرحلة الدراسية"), title, title.value_or(QString()), QStringLiteral("classTitleField"),
+                    false, form);
+    m_cost = fee(QStringLiteral("القسط السنوي"), cost, QStringLiteral("classCostField"));
+    m_books = fee(QStringLiteral("القسط الكتب"), booksCost, QStringLiteral("classBooksField"));
+    m_exam = fee(QStringLiteral("القسط الامتحان"), examCost, QStringLiteral("classExamField"));
+    m_clothes = fee(QStringLiteral("القسط الملابس"), clothesCost, QStringLiteral("classClothesField"));
     for (TextField* each : {m_title, m_cost, m_books, m_exam, m_clothes})
         column->addWidget(each);
 
@@ -126,15 +131,17 @@ void EditClass::EditClass_Code(const QString& classId)
     FormBody form;
     // The fields go as typed: the server's contract takes a cleared fee as "".
     // A field left as it opened goes back as it was stored, byte for byte
-    // (a zero fee opened empty, a text a line cannot hold).
-    const auto fee = [](const TextField* field, const QString& read) {
-        return field->isEdited() ? field->text() : read;
+    // (a zero fee opened empty, a text a line cannot hold); one the row
+    // lacked and the user left empty is left out, and the server keeps it so.
+    const auto put = [&form](const char* key, const TextField* field) {
+        if (const std::optional<QString> value = field->sendBack())
+            form.add(QString::fromLatin1(key), *value);
     };
-    form.add(QStringLiteral("title"), m_title->sendBack().value_or(QString()));
-    form.add(QStringLiteral("cost"), fee(m_cost, m_readFees.at(0)));
-    form.add(QStringLiteral("books_cost"), fee(m_books, m_readFees.at(1)));
-    form.add(QStringLiteral("exam_cost"), fee(m_exam, m_readFees.at(2)));
-    form.add(QStringLiteral("clothes_cost"), fee(m_clothes, m_readFees.at(3)));
+    put("title", m_title);
+    put("cost", m_cost);
+    put("books_cost", m_books);
+    put("exam_cost", m_exam);
+    put("clothes_cost", m_clothes);
     form.add(QStringLiteral("subj_id"), classId);
     form.add(QStringLiteral("code"), session().seasonCodeText());
     QPointer<EditClass> self(this);

@@ -1,11 +1,13 @@
 #pragma once
 // The form that changes a class's title and its four fees. It opens filled
 // from the list's row (a fee of zero opens empty), sends the fields as typed
-// (a fee left as it opened goes back as stored) and stays open with its
-// values whatever the answer.
+// (a field left as it opened goes back as stored, and one the row lacked is
+// left out) and stays open with its values whatever the answer.
 
-#include <QStringList>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class AppButton;
 class PageFrame;
@@ -20,10 +22,12 @@ QString _zeroToEmpty(const QString& fee);
 class EditClass : public QWidget {
     Q_OBJECT
 public:
-    EditClass(const QString& title, const QString& cost, const QString& clothesCost, const QString& examCost,
-              const QString& booksCost, const QString& classId, const QString& totalStudents, QWidget* parent = nullptr);
+    // The title and fees as the row held them (none: the row lacked it).
+    using Stored = std::optional<QString>;
+    EditClass(const Stored& title, const Stored& cost, const Stored& clothesCost, const Stored& examCost,
+              const Stored& booksCost, const QString& classId, const QString& totalStudents, QWidget* parent = nullptr);
 
-    // Sends the five fields for the class; one save at a time.
+    // Sends the fields for the class; one save at a time.
     void EditClass_Code(const QString& classId);
 
     bool isSaving() const { return m_saving; }
@@ -45,8 +49,6 @@ private:
     void applyTheme();
 
     QString m_classId;
-    // The fees as read: cost, books, exam, clothes.
-    QStringList m_readFees;
     bool m_saving = false;
     PageFrame* m_frame = nullptr;
     QLabel* m_students = nullptr;

@@ -272,44 +272,63 @@ void Top_Student::load()
     });
 }
 
-void Top_Student::rebuild()
+QList<Top_Student::ListRow> Top_Student::listRowsOf(const QList<Json>& groups)
+{
+    QList<ListRow> rows;
+    for (qsizetype group = 0; group < groups.size(); ++group) {
+        rows.append({group, -1, 0});
+        const Json* entries = json::member(groups.at(group), "students");
+        if (!entries || !entries->is_array())
+            continue;
+        // Numbered within the group, over the entries that can be shown.
+        int position = 0;
+        for (std::size_t entry = 0; entry < entries->size(); ++entry) {
+            if (json::isRow((*entries)[entry]))
+                rows.append({group, qsizetype(entry), ++position});
+        }
+    }
+    return rows;
+}
+
+QWidget* Top_Student::makeRow(int index)
 {
     using namespace top_student;
-    // Each year's group is made as the list scrolls to it: an answer of
-    // thousands of years opens as fast as the sample's.
+    const ListRow& row = m_listRows.at(index);
+    const Json& group = m_groups.at(row.group);
+    QWidget* column = m_column->parentWidget();
+    if (row.entry >= 0)
+        return new EntryCard(row.position, (*json::member(group, "students"))[std::size_t(row.entry)], this, column);
+    auto* block = new QWidget(column);
+    block->setObjectName(QStringLiteral("topGroup"));
+    block->setProperty("year", textOf(group, "year"));
+    auto* blockColumn = new QVBoxLayout(block);
+    blockColumn->setContentsMargins(0, 4, 0, 0);
+    blockColumn->setSpacing(8);
+    blockColumn->addWidget(divider(block));
+    // In the screen's language, and true of a group of any size.
+    QLabel* heading = styledLabel(QStringLiteral("الطلاب الأوائل للسنة الدراسية"), QStringLiteral("topGroupHeading"), 18,
+                                  QFont::Bold, block);
+    heading->setAlignment(Qt::AlignCenter);
+    blockColumn->addWidget(heading);
+    blockColumn->addWidget(divider(block));
+    QLabel* year = styledLabel(bidi::isolateLtr(admin_cards::shownTextOf(group, "year")), QStringLiteral("topGroupYear"),
+                               16, QFont::DemiBold, block);
+    year->setAlignment(Qt::AlignCenter);
+    blockColumn->addWidget(year);
+    if (m_scope)
+        colourGroup(block);
+    return block;
+}
+
+void Top_Student::rebuild()
+{
+    // Each year's heading and each entry's card are made as the list
+    // scrolls to them: an answer of thousands of years, or one year of
+    // thousands of students, opens as fast as the sample's.
     if (!m_rows)
         m_rows = new LazyRows(m_area, m_column, 1, this);
-    m_rows->reset(int(m_groups.size()), [this](int index) -> QWidget* {
-        const Json& group = m_groups.at(index);
-        auto* block = new QWidget(m_column->parentWidget());
-        block->setObjectName(QStringLiteral("topGroup"));
-        block->setProperty("year", textOf(group, "year"));
-        auto* blockColumn = new QVBoxLayout(block);
-        blockColumn->setContentsMargins(0, 4, 0, 8);
-        blockColumn->setSpacing(8);
-        blockColumn->addWidget(divider(block));
-        // In the screen's language, and true of a group of any size.
-        QLabel* heading = styledLabel(QStringLiteral("الطلاب الأوائل للسنة الدراسية"), QStringLiteral("topGroupHeading"), 18,
-                                      QFont::Bold, block);
-        heading->setAlignment(Qt::AlignCenter);
-        blockColumn->addWidget(heading);
-        blockColumn->addWidget(divider(block));
-        QLabel* year = styledLabel(bidi::isolateLtr(admin_cards::shownTextOf(group, "year")),
-                                   QStringLiteral("topGroupYear"), 16, QFont::DemiBold, block);
-        year->setAlignment(Qt::AlignCenter);
-        blockColumn->addWidget(year);
-        const Json* entries = json::member(group, "students");
-        int position = 0;
-        if (entries && entries->is_array()) {
-            for (const Json& entry : *entries) {
-                if (json::isRow(entry))
-                    blockColumn->addWidget(new EntryCard(++position, entry, this, block));
-            }
-        }
-        if (m_scope)
-            colourGroup(block);
-        return block;
-    });
+    m_listRows = listRowsOf(m_groups);
+    m_rows->reset(int(m_listRows.size()), [this](int index) { return makeRow(index); });
     showState();
 }
 

@@ -55,6 +55,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A row of the list: a year's heading (entry < 0) or an entry's card at
+    // its place in the group, by their places in the groups read.
+    struct ListRow {
+        qsizetype group = 0;
+        qsizetype entry = -1;
+        int position = 0;
+    };
+    static QList<ListRow> listRowsOf(const QList<Json>& groups);
+    QWidget* makeRow(int index);
     void rebuild();
     // The colours of the theme on the groups' lines and headings under root.
     void colourGroup(QWidget* root);
@@ -62,6 +71,7 @@ private:
     void applyTexts();
 
     QList<Json> m_groups;
+    QList<ListRow> m_listRows;
     bool m_loading = true;
     bool m_failed = false;
     // The last read failed while groups were shown: they stay, marked.

@@ -128,10 +128,8 @@ void Events_Photos::openPhoto(int index)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    Json rows = Json::array();
-    for (const Json& row : m_photos)
-        rows.push_back(row);
-    navigator->push(SlideRightRoute([rows, index, base = home::eventPhotosBase(m_id)]() -> QWidget* {
+    // The album's rows are shared with the viewer, not copied.
+    navigator->push(SlideRightRoute([rows = m_photos, index, base = home::eventPhotosBase(m_id)]() -> QWidget* {
         return new GalleryPhotosWidget(rows, index, QStringLiteral("event"), QStringLiteral("image1"), base);
     }, QStringLiteral("GalleryPhotosWidget")));
 }

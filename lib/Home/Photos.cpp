@@ -564,9 +564,8 @@ void Photos::openPhoto(int index)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    Json rows = Json::array();
-    for (const Json& row : m_provider->items())
-        rows.push_back(row);
+    // The album's rows are shared with the viewer, not copied.
+    const QList<Json> rows = m_provider->items();
     QWidget* source = nullptr;
     for (photos_page::PhotoCell* cell : m_grid->cells()) {
         if (cell->index() == index)

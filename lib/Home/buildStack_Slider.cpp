@@ -294,10 +294,8 @@ void SliderBlock::openGallery(int index)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    Json items = Json::array();
-    for (const Json& row : m_provider->items())
-        items.push_back(row);
-    navigator->push(SlideRightRoute([items, index]() -> QWidget* {
+    // The slides' rows are shared with the viewer, not copied.
+    navigator->push(SlideRightRoute([items = m_provider->items(), index]() -> QWidget* {
         return new GalleryPhotosWidget(items, index, QStringLiteral("slider"), QStringLiteral("img"), home::sliderBase());
     }));
 }

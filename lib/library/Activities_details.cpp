@@ -369,11 +369,8 @@ void Activities_details::rebuildGrid()
 
 void Activities_details::openGallery(int index)
 {
-    Json items = Json::array();
-    for (const Json& row : m_photos)
-        items.push_back(row);
-    activity_details::push(this, [items, index,
-                                  base = photoFolder(m_id)]() -> QWidget* {
+    // The album's rows are shared with the viewer, not copied.
+    activity_details::push(this, [items = m_photos, index, base = photoFolder(m_id)]() -> QWidget* {
         return new GalleryPhotosWidget(items, index, QStringLiteral("activities"), QStringLiteral("image1"), base);
     });
 }

@@ -91,6 +91,19 @@ bool sameText(const QString& stored, const QString& wanted)
     return SampleData::plain(stored) == SampleData::plain(wanted);
 }
 
+void storeSent(Json& row, const RecordedRequest& request, std::initializer_list<const char*> keys)
+{
+    const QList<QPair<QString, QString>> form = request.form();
+    for (const char* key : keys) {
+        for (const auto& [name, value] : form) {
+            if (name == QLatin1String(key)) {
+                row[key] = toStd(value);
+                break;
+            }
+        }
+    }
+}
+
 QString storeUpload(SampleData& data, const QString& folder, const QByteArray& bytes, const QString& clientFileName)
 {
     Json& count = data.value("stored_upload_count");

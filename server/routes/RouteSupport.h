@@ -42,6 +42,9 @@ QString field(const Json& row, const char* key, const QString& fallback = QStrin
 // Whether a stored name and one the request names are the same, whether
 // either carries hostile text's decoration or not.
 bool sameText(const QString& stored, const QString& wanted);
+// Stores in row each of keys the request's form sent, as sent; a key the
+// form left out keeps what row held, or its lack.
+void storeSent(Json& row, const RecordedRequest& request, std::initializer_list<const char*> keys);
 
 // Keeps an uploaded file for the run under folder ("uploads/ads/") with a
 // name the server chooses, and returns that name (without the folder). The

@@ -59,9 +59,9 @@ void registerAdminClassRoutes(SchoolServer& server)
         for (Json& row : listNamed(data, "admin_classes")) {
             if (!row.is_object() || field(row, "id") != id)
                 continue;
-            // Stored as sent: a cleared fee stays the empty text.
-            for (const char* key : {"title", "cost", "books_cost", "exam_cost", "clothes_cost"})
-                row[key] = toStd(request.formValue(QString::fromLatin1(key)));
+            // Stored as sent: a cleared fee stays the empty text, and a field
+            // left out of the form keeps what the row held (or its lack).
+            storeSent(row, request, {"title", "cost", "books_cost", "exam_cost", "clothes_cost"});
             return answer(false);
         }
         return answer(true);

@@ -299,15 +299,7 @@ void registerAdminPayRoutes(SchoolServer& server)
             if (!row.is_object() || !sameId(row, id))
                 continue;
             // A field left out of the form keeps its stored value.
-            const QList<QPair<QString, QString>> form = request.form();
-            for (const char* key : {"money", "currency", "payment_method", "payment_type", "year", "note"}) {
-                for (const auto& [name, value] : form) {
-                    if (name == QLatin1String(key)) {
-                        row[key] = toStd(value);
-                        break;
-                    }
-                }
-            }
+            storeSent(row, request, {"money", "currency", "payment_method", "payment_type", "year", "note"});
             return json({{"error", false}, {"msg", toStd(QStringLiteral(u"تم تعديل الدفعة بنجاح"))}});
         }
         return failure(QStringLiteral(u"الدفعة غير موجودة"));

@@ -214,6 +214,59 @@ private slots:
         QCOMPARE(sent.first().formValue(QStringLiteral("exam_cost")), QStringLiteral("0.00"));
     }
 
+    // A fee the row lacks (or holds as null) opens empty and is left out of
+    // the save while the user leaves it empty; typed in, it goes as typed.
+    void feeTheRowLackedIsNotSent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList untouched{"title", "cost", "books_cost", "subj_id", "code"};
+        QTest::newRow("left empty") << QString() << untouched;
+        QTest::newRow("typed and cleared") << QStringLiteral("-") << untouched;
+        QTest::newRow("typed") << QStringLiteral("30000")
+                               << QStringList{"title", "cost", "books_cost", "clothes_cost", "subj_id", "code"};
+    }
+
+    void feeTheRowLackedIsNotSent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, keys);
+        QVERIFY(makeWorld());
+        Json& stored = server().data().value("admin_classes")[0];
+        stored.erase("clothes_cost");
+        stored["exam_cost"] = nullptr;
+        auto* page = admintest::pushOver(*m_world, new Class_Manage);
+        QTRY_COMPARE_WITH_TIMEOUT(classes_test::classCards(page).size(), 2, classes_test::kTimeoutMs);
+        QWidget* card = admintest::cardOf(page, QStringLiteral("classCard"), "classId", QStringLiteral("6"));
+        QVERIFY(card);
+        card->findChild<QToolButton*>(QStringLiteral("classEditButton"))->click();
+        m_world->navigator->finishTransition();
+        auto* form = qobject_cast<EditClass*>(m_world->navigator->topPage());
+        QVERIFY(form);
+        QCOMPARE(form->clothesField()->text(), QString());
+        QCOMPARE(form->examField()->text(), QString());
+        if (typed == QLatin1String("-")) {
+            QTest::keyClicks(form->clothesField()->lineEdit(), QStringLiteral("5"));
+            QTest::keyClick(form->clothesField()->lineEdit(), Qt::Key_Backspace);
+        } else if (!typed.isEmpty()) {
+            QTest::keyClicks(form->clothesField()->lineEdit(), typed);
+        }
+        QSignalSpy finished(form, &EditClass::saveFinished);
+        admintest::press(form->saveButton());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, classes_test::kTimeoutMs);
+        const QList<RecordedRequest> sent = server().requestsTo(classes_test::kEditPath);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(providertest::formKeys(sent.first()), keys);
+        QCOMPARE(sent.first().formValue(QStringLiteral("cost")), QStringLiteral("1500000"));
+        QCOMPARE(sent.first().formValue(QStringLiteral("books_cost")), QStringLiteral("250000"));
+        if (keys.contains(QStringLiteral("clothes_cost")))
+            QCOMPARE(sent.first().formValue(QStringLiteral("clothes_cost")), typed);
+        // The server keeps the row as it was where nothing was sent.
+        const Json& after = server().data().value("admin_classes")[0];
+        QCOMPARE(json::member(after, "clothes_cost") != nullptr, keys.contains(QStringLiteral("clothes_cost")));
+        QVERIFY(after["exam_cost"].is_null());
+    }
+
     void editOutcomes_data()
     {
         QTest::addColumn<QByteArray>("body");

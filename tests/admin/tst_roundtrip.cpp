@@ -123,6 +123,7 @@ const QList<Row>& rows()
         {"payment, amount with trailing zeros, currency with blanks", "payment", "amount as written"},
         {"payment, amount as a JSON number", "payment", "number amount"},
         {"class, zero and empty fees", "class", "zero fees"},
+        {"class, row lacking a fee, a null fee", "class", "lacking fees"},
         {"calendar, Latin and Arabic, seconds", "calendar", "whole"},
         {"announcement, two lines", "announcement", "announcement"},
         {"announcement, CR LF, no-break space, line separator", "announcement", "odd text"},
@@ -822,12 +823,23 @@ TestRoundTrip::Sent TestRoundTrip::schoolClass(const QString& variant)
     [&] {
         QVERIFY2(makeWorld(QStringLiteral("admin")), qPrintable(m_world->error));
         // Fees of zero open empty; an empty one and an amount with blanks.
-        const Json row{{"subj_id", "6"}, {"title", edged(variant) ? json::toStd(kEdged) : "KG1 روضة"}, {"cost", "0"},
-                       {"books_cost", "0.00"},
-                       {"exam_cost", ""}, {"clothes_cost", " 75000 "}, {"total_students", "24"}};
+        Json row{{"subj_id", "6"}, {"title", edged(variant) ? json::toStd(kEdged) : "KG1 روضة"}, {"cost", "0"},
+                 {"books_cost", "0.00"},
+                 {"exam_cost", ""}, {"clothes_cost", " 75000 "}, {"total_students", "24"}};
+        if (edged(variant)) {
+            // Fees with blanks at their edges, a zero among them.
+            row["cost"] = " 1500000 ";
+            row["books_cost"] = " 0 ";
+            row["exam_cost"] = "\u00A050000 ";
+        }
+        if (variant == QLatin1String("lacking fees")) {
+            row.erase("books_cost");
+            row["exam_cost"] = nullptr;
+        }
+        using as_read::valueOf;
         auto* form = admintest::pushOver(
-            *m_world, new EditClass(json::field(row, "title"), json::field(row, "cost"), json::field(row, "clothes_cost"),
-                                    json::field(row, "exam_cost"), json::field(row, "books_cost"),
+            *m_world, new EditClass(valueOf(row, "title"), valueOf(row, "cost"), valueOf(row, "clothes_cost"),
+                                    valueOf(row, "exam_cost"), valueOf(row, "books_cost"),
                                     json::field(row, "subj_id"), json::field(row, "total_students")));
         QSignalSpy finished(form, &EditClass::saveFinished);
         admintest::press(form->saveButton());
@@ -836,8 +848,12 @@ TestRoundTrip::Sent TestRoundTrip::schoolClass(const QString& variant)
         QVERIFY(request);
         sent.actual = request->form();
         sent.expected = {{"subj_id", "6"}};
-        for (const char* key : {"title", "cost", "books_cost", "exam_cost", "clothes_cost"})
-            sent.expected.append({QString::fromLatin1(key), json::field(row, key)});
+        for (const char* key : {"title", "cost", "books_cost", "exam_cost", "clothes_cost"}) {
+            if (const Json* value = json::member(row, key); value && !value->is_null())
+                sent.expected.append({QString::fromLatin1(key), json::field(row, key)});
+            else
+                sent.absent.append(QString::fromLatin1(key));
+        }
     }();
     return sent;
 }

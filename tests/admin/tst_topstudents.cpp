@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace topstudents_test {
@@ -43,19 +44,45 @@ Json sampleGroups()
                         {{"year", "2024-2025"}, {"students", entries(5, 10)}}});
 }
 
-QList<int> positionsIn(QWidget* group)
+// A year's group as shown: its heading and the entries' cards laid out under
+// it, up to the next heading.
+struct ShownGroup {
+    QWidget* heading = nullptr;
+    QList<QWidget*> entries;
+};
+
+// The groups shown under page, in the order they are laid out.
+QList<ShownGroup> shownGroups(QWidget* page)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<QWidget*> shown = admintest::cards(page, QStringLiteral("topGroup"), admintest::Seen::InPage)
+                            + admintest::cards(page, QStringLiteral("topEntryCard"), admintest::Seen::InPage);
+    std::stable_sort(shown.begin(), shown.end(), [page](const QWidget* a, const QWidget* b) {
+        return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y();
+    });
+    QList<ShownGroup> groups;
+    for (QWidget* widget : std::as_const(shown)) {
+        if (widget->objectName() == QLatin1String("topGroup"))
+            groups.append(ShownGroup{widget, {}});
+        else if (!groups.isEmpty())
+            groups.last().entries.append(widget);
+    }
+    return groups;
+}
+
+QList<int> positionsIn(const ShownGroup& group)
 {
     QList<int> positions;
-    for (QWidget* rank : group->findChildren<QWidget*>(QStringLiteral("topRank")))
-        positions.append(rank->accessibleName().toInt());
+    for (const QWidget* entry : group.entries)
+        positions.append(entry->findChild<QWidget*>(QStringLiteral("topRank"))->accessibleName().toInt());
     return positions;
 }
 
 // The positions shown in the group of year, empty while there is none.
 QList<int> positionsOfYear(QWidget* page, const QString& year)
 {
-    for (QWidget* group : admintest::cards(page, QStringLiteral("topGroup"), admintest::Seen::InPage)) {
-        if (group->property("year").toString() == year)
+    for (const ShownGroup& group : shownGroups(page)) {
+        if (group.heading->property("year").toString() == year)
             return positionsIn(group);
     }
     return {};
@@ -117,18 +144,58 @@ private slots:
         Top_Student* page = openList(language);
         QVERIFY(page);
         QCOMPARE(page->states()->currentWidget(), static_cast<QWidget*>(page->area()));
-        const QList<QWidget*> groups = admintest::cards(page, QStringLiteral("topGroup"), admintest::Seen::InPage);
+        const QList<topstudents_test::ShownGroup> groups = topstudents_test::shownGroups(page);
         QCOMPARE(groups.size(), 2);
-        QCOMPARE(groups.at(0)->property("year").toString(), QStringLiteral("2025-2026"));
+        QCOMPARE(groups.at(0).heading->property("year").toString(), QStringLiteral("2025-2026"));
         QCOMPARE(topstudents_test::positionsIn(groups.at(0)), (QList<int>{1, 2, 3}));
         QCOMPARE(topstudents_test::positionsIn(groups.at(1)), (QList<int>{1, 2, 3, 4, 5}));
-        for (QWidget* group : groups) {
-            auto* heading = group->findChild<QLabel*>(QStringLiteral("topGroupHeading"));
+        for (const topstudents_test::ShownGroup& group : groups) {
+            auto* heading = group.heading->findChild<QLabel*>(QStringLiteral("topGroupHeading"));
             // Before: "Top 3 Students for the Year", English on an Arabic
             // page and above five students too.
             QCOMPARE(heading->text(), QStringLiteral("الطلاب الأوائل للسنة الدراسية"));
         }
         QCOMPARE(page->frame()->title(), QStringLiteral("ألطلاب المتميزين"));
+    }
+
+    // One year of thousands of students: a screenful of cards or so at
+    // open, and scrolled to the end every student once, in the order read,
+    // numbered in the group (an unreadable row takes no number), then the
+    // next year from 1.
+    void largeGroupMadeAsScrolled()
+    {
+        QVERIFY(makeWorld());
+        constexpr int kMany = 2000;
+        Json many = topstudents_test::entries(kMany, 100000);
+        many.insert(many.begin() + 5, Json("not a row"));
+        server().data().value("top_students") =
+            Json::array({{{"year", "2025-2026"}, {"students", many}},
+                         {{"year", "2024-2025"}, {"students", topstudents_test::entries(3, 1)}}});
+        auto* page = admintest::pushOver(*m_world, new Top_Student);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), topstudents_test::kTimeoutMs);
+        QTest::qWait(100);
+        const qsizetype madeAtOpen =
+            admintest::cards(page, QStringLiteral("topEntryCard"), admintest::Seen::InPage).size();
+        QVERIFY2(madeAtOpen > 0 && madeAtOpen <= 40, qPrintable(QString::number(madeAtOpen)));
+
+        const QList<QWidget*> made =
+            admintest::scrolledCards(page->area(), page, QStringLiteral("topEntryCard"), kMany + 3);
+        QCOMPARE(made.size(), qsizetype(kMany + 3));
+        const QList<topstudents_test::ShownGroup> groups = topstudents_test::shownGroups(page);
+        QCOMPARE(groups.size(), 2);
+        QList<int> positions;
+        QStringList ids;
+        for (int i = 1; i <= kMany; ++i) {
+            positions << i;
+            ids << QString::number(100000 + i - 1);
+        }
+        QCOMPARE(topstudents_test::positionsIn(groups.at(0)), positions);
+        QStringList shownIds;
+        for (const QWidget* entry : groups.at(0).entries)
+            shownIds << entry->property("topId").toString();
+        QCOMPARE(shownIds, ids);
+        QCOMPARE(groups.at(1).heading->property("year").toString(), QStringLiteral("2024-2025"));
+        QCOMPARE(topstudents_test::positionsIn(groups.at(1)), (QList<int>{1, 2, 3}));
     }
 
     void emptyAnswerIsNotAvailable_data()

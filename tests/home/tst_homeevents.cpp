@@ -15,6 +15,7 @@
 #include "Providers/Events_Provider.h"
 #include "Services/SnackBar_Message.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
+#include "Services/Viewer/ZoomablePhotoView.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/BackButton.h"
 #include "UI/Design/PageFrame.h"
@@ -31,6 +32,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace homeevents_test {
@@ -130,6 +133,7 @@ private slots:
     void photosTabShowsTheAlbum();
     void photosReadAgainWhenTheTabIsBuiltAgain();
     void longAlbumMadeAsItScrolls();
+    void galleryOfLongAlbumOpensAtThePhotoTapped();
     void backButtonAndBackKeyClose_data();
     void backButtonAndBackKeyClose();
     void tabHeaderStaysPinned();
@@ -149,6 +153,9 @@ private:
     QWidget* host();
     Event_details* openDetails(const Event_details::Args& args);
     Event* showList(const QString& origin);
+    // The photos tab of the first event's details over an album of count
+    // photos, "p0.jpg" on, once read (null when it is not); details: the page.
+    Events_Photos* openAlbum(int count, Event_details** details = nullptr);
     Events_Provider& provider() { return ProviderList::get<Events_Provider>(); }
 
     std::unique_ptr<hometest::World> m_world;
@@ -438,25 +445,37 @@ void TestHomeEvents::photosReadAgainWhenTheTabIsBuiltAgain()
     QCOMPARE(m_world->navigator->topPage()->metaObject()->className(), "GalleryPhotosWidget");
 }
 
+Events_Photos* TestHomeEvents::openAlbum(int count, Event_details** details)
+{
+    const Json row = sampleEvent(m_world->school(), 0);
+    if (!row.is_object())
+        return nullptr;
+    QStringList album;
+    for (int i = 0; i < count; ++i)
+        album.append(QStringLiteral(R"({"image1":"p%1.jpg"})").arg(i));
+    m_world->server().setFault(QStringLiteral("API/Events_Photos.php"),
+                               Fault{.status = 200, .body = (u'[' + album.join(u',') + u']').toUtf8()});
+    Event_details* page = openDetails(Event_details::argsFor(row, home::eventPosterUrl(row)));
+    if (!page)
+        return nullptr;
+    if (details)
+        *details = page;
+    page->setCurrentTab(1);
+    auto* photos = qobject_cast<Events_Photos*>(page->tabPage());
+    if (!photos || !QTest::qWaitFor([photos] { return !photos->isLoading(); }, 5000))
+        return nullptr;
+    return photos;
+}
+
 // An album of hundreds of photos opens with those near the view and makes
 // the rest as the page scrolls: scrolled to its end, the last photo is made,
 // three to a row in the album's order, and opens the gallery at it.
 void TestHomeEvents::longAlbumMadeAsItScrolls()
 {
     constexpr int kPhotos = 600;
-    const Json row = sampleEvent(m_world->school(), 0);
-    QVERIFY(row.is_object());
-    QStringList album;
-    for (int i = 0; i < kPhotos; ++i)
-        album.append(QStringLiteral(R"({"image1":"p%1.jpg"})").arg(i));
-    m_world->server().setFault(QStringLiteral("API/Events_Photos.php"),
-                               Fault{.status = 200, .body = (u'[' + album.join(u',') + u']').toUtf8()});
-    Event_details* details = openDetails(Event_details::argsFor(row, home::eventPosterUrl(row)));
-    QVERIFY(details);
-    details->setCurrentTab(1);
-    auto* photos = qobject_cast<Events_Photos*>(details->tabPage());
+    Event_details* details = nullptr;
+    Events_Photos* photos = openAlbum(kPhotos, &details);
     QVERIFY(photos);
-    QTRY_VERIFY(!photos->isLoading());
     QCOMPARE(photos->photos().size(), kPhotos);
     QVERIFY2(photos->cellCount() > 0 && photos->cellCount() < kPhotos, qPrintable(QString::number(photos->cellCount())));
 
@@ -497,6 +516,51 @@ void TestHomeEvents::longAlbumMadeAsItScrolls()
     auto* gallery = m_world->window->findChild<GalleryPhotosWidget*>();
     QVERIFY(gallery);
     QCOMPARE(gallery->currentIndex(), kPhotos - 1);
+}
+
+// A photo of an album of thousands opens the gallery at that photo, with
+// pages made for it and its neighbours only; from there the gallery reaches
+// the album's first and last photos, each at its own address.
+void TestHomeEvents::galleryOfLongAlbumOpensAtThePhotoTapped()
+{
+    constexpr int kPhotos = 5000;
+    constexpr int kTapped = 3217;
+    Events_Photos* photos = openAlbum(kPhotos);
+    QVERIFY(photos);
+    QCOMPARE(photos->photos().size(), kPhotos);
+    const auto addressOf = [photos](int index) {
+        return home::eventPhotoUrl(photos->eventId(), Json{{"image1", "p" + std::to_string(index) + ".jpg"}});
+    };
+
+    photos->openPhoto(kTapped);
+    m_world->navigator->finishTransition();
+    auto* gallery = qobject_cast<GalleryPhotosWidget*>(m_world->navigator->topPage());
+    QVERIFY(gallery);
+    QCOMPARE(gallery->count(), kPhotos);
+    QCOMPARE(gallery->currentIndex(), kTapped);
+    QCOMPARE(gallery->counterText(), QStringLiteral("%1/%2").arg(kTapped + 1).arg(kPhotos));
+    QVERIFY(gallery->currentView());
+    QCOMPARE(gallery->currentView()->url(), addressOf(kTapped));
+    // The photo shown and the two beside it, not a page for every photo.
+    auto* pages = gallery->findChild<QStackedWidget*>(QStringLiteral("galleryPages"));
+    QVERIFY(pages);
+    QVERIFY2(pages->count() <= 3, qPrintable(QString::number(pages->count())));
+
+    gallery->slider()->setValue(0);
+    QCOMPARE(gallery->currentIndex(), 0);
+    QCOMPARE(gallery->currentView()->url(), addressOf(0));
+    gallery->previous();
+    QCOMPARE(gallery->currentIndex(), 0);
+    gallery->next();
+    QCOMPARE(gallery->currentView()->url(), addressOf(1));
+    gallery->slider()->setValue(gallery->slider()->maximum());
+    QCOMPARE(gallery->currentIndex(), kPhotos - 1);
+    QCOMPARE(gallery->currentView()->url(), addressOf(kPhotos - 1));
+    QCOMPARE(gallery->currentUrl(), addressOf(kPhotos - 1));
+    gallery->next();
+    QCOMPARE(gallery->currentIndex(), kPhotos - 1);
+    QCOMPARE(gallery->counterText(), QStringLiteral("%1/%1").arg(kPhotos));
+    QVERIFY2(pages->count() <= 9, qPrintable(QString::number(pages->count())));
 }
 
 void TestHomeEvents::backButtonAndBackKeyClose_data()

@@ -744,9 +744,8 @@ void Photos_Manage::tapPhoto(int index)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    Json rows = Json::array();
-    for (const Json& item : m_provider->items())
-        rows.push_back(item);
+    // The album's rows are shared with the viewer, not copied.
+    const QList<Json> rows = m_provider->items();
     QWidget* source = nullptr;
     for (photos_manage_screen::PhotoCell* cell : m_grid->cells()) {
         if (cell->index() == index)

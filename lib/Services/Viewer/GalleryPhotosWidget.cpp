@@ -35,9 +35,20 @@ QStringList showTypeChoices()
 
 GalleryPhotosWidget::GalleryPhotosWidget(const Json& items, int startIndex, const QString& kind, const QString& key,
                                          const QString& base, QWidget* parent)
+    : GalleryPhotosWidget(gallery::Photos(items, kind, key, base), startIndex, parent)
+{
+}
+
+GalleryPhotosWidget::GalleryPhotosWidget(const QList<Json>& rows, int startIndex, const QString& kind,
+                                         const QString& key, const QString& base, QWidget* parent)
+    : GalleryPhotosWidget(gallery::Photos(rows, kind, key, base), startIndex, parent)
+{
+}
+
+GalleryPhotosWidget::GalleryPhotosWidget(gallery::Photos photos, int startIndex, QWidget* parent)
     : QWidget(parent)
-    , m_urls(gallery::photoUrls(items, kind, key, base))
-    , m_position(int(m_urls.size()), startIndex)
+    , m_photos(std::move(photos))
+    , m_position(m_photos.count(), startIndex)
     , m_backgroundChoice(BackgroundChoice::stored())
 {
     setObjectName(QStringLiteral("galleryPhotos"));
@@ -50,12 +61,6 @@ GalleryPhotosWidget::GalleryPhotosWidget(const Json& items, int startIndex, cons
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("galleryPages"));
     m_pages->setStyleSheet(QStringLiteral("#galleryPages { background: transparent; }"));
-    for (int i = 0; i < m_urls.size(); ++i) {
-        auto* holder = new QWidget(m_pages);
-        holder->setAttribute(Qt::WA_TranslucentBackground);
-        m_pages->addWidget(holder);
-        m_views.append(nullptr);
-    }
 
     // App bar: title, rotation switch, settings.
     m_bar = viewers::photoAppBar(texts.imageViewer(), kAppBarHeight, this);
@@ -145,7 +150,15 @@ void GalleryPhotosWidget::resetRunState()
 
 QString GalleryPhotosWidget::currentUrl() const
 {
-    return m_position.isEmpty() ? QString() : m_urls.value(m_position.index());
+    return m_position.isEmpty() ? QString() : m_photos.url(m_position.index());
+}
+
+QStringList GalleryPhotosWidget::urls() const
+{
+    QStringList all;
+    for (int index = 0; index < m_photos.count(); ++index)
+        all << m_photos.url(index);
+    return all;
 }
 
 QString GalleryPhotosWidget::counterText() const
@@ -165,10 +178,15 @@ ZoomablePhotoView* GalleryPhotosWidget::currentView() const
 
 void GalleryPhotosWidget::buildPage(int index)
 {
-    if (index < 0 || index >= m_views.size() || m_views.at(index))
+    if (index < 0 || index >= m_position.count() || m_views.value(index))
         return;
-    auto* view = new ZoomablePhotoView(m_pages->widget(index));
-    auto* layout = new QHBoxLayout(m_pages->widget(index));
+    // A page is made when it is shown or next to the one shown, never one
+    // for every photo of an album.
+    auto* holder = new QWidget(m_pages);
+    holder->setAttribute(Qt::WA_TranslucentBackground);
+    m_pages->addWidget(holder);
+    auto* view = new ZoomablePhotoView(holder);
+    auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     view->setRotationEnabled(m_rotationEnabled);
@@ -187,8 +205,8 @@ void GalleryPhotosWidget::buildPage(int index)
         if (view == currentView())
             m_background->setPhoto(view->photo());
     });
-    m_views[index] = view;
-    view->load(m_urls.at(index));
+    m_views.insert(index, view);
+    view->load(m_photos.url(index));
 }
 
 void GalleryPhotosWidget::showCurrent()
@@ -206,8 +224,8 @@ void GalleryPhotosWidget::showCurrent()
     // The neighbours load ahead so paging shows them at once.
     buildPage(index - 1);
     buildPage(index + 1);
-    m_pages->setCurrentIndex(index);
     ZoomablePhotoView* view = currentView();
+    m_pages->setCurrentWidget(view->parentWidget());
     m_background->setPhoto(view && view->hasPhoto() ? view->photo() : QPixmap());
 }
 

@@ -13,6 +13,7 @@
 #include "Services/Viewer/PhotoBackground.h"
 
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -34,6 +35,10 @@ public:
     // address prefix of every file name.
     GalleryPhotosWidget(const Json& items, int startIndex, const QString& kind, const QString& key,
                         const QString& base, QWidget* parent = nullptr);
+    // The same over a list's rows, shared with the list rather than copied.
+    GalleryPhotosWidget(const QList<Json>& rows, int startIndex, const QString& kind, const QString& key,
+                        const QString& base, QWidget* parent = nullptr);
+    GalleryPhotosWidget(gallery::Photos photos, int startIndex, QWidget* parent = nullptr);
     ~GalleryPhotosWidget() override;
 
     static constexpr int kAppBarHeight = 35;
@@ -43,7 +48,8 @@ public:
     int currentIndex() const { return m_position.index(); }
     int count() const { return m_position.count(); }
     QString currentUrl() const;
-    const QStringList& urls() const { return m_urls; }
+    // The address of every page, made on asking.
+    QStringList urls() const;
     QString counterText() const;
 
     bool isVertical() const;
@@ -76,7 +82,7 @@ private:
     void applyDirection();
     void place();
 
-    QStringList m_urls;
+    gallery::Photos m_photos;
     gallery::Position m_position;
     bool m_rotationEnabled = true;
     BackgroundChoice m_backgroundChoice;
@@ -84,7 +90,8 @@ private:
 
     PhotoBackground* m_background;
     QStackedWidget* m_pages;
-    QList<QPointer<ZoomablePhotoView>> m_views;
+    // The pages made so far (those shown and their neighbours), by index.
+    QHash<int, QPointer<ZoomablePhotoView>> m_views;
     ViewerAppBar* m_bar;
     SlidingAppBar* m_slidingBar;
     QPushButton* m_rotationButton;

@@ -1,16 +1,17 @@
 #include "Services/Viewer/GalleryRules.h"
 
 #include "Services/Network/AddressParts.h"
+#include "Services/Network/Network.h"
 
 #include <algorithm>
 
 namespace gallery {
 
-QString photoUrl(const Json& items, int index, const QString& kind, const QString& key, const QString& base)
+namespace {
+
+// The address of one item of a gallery's list.
+QString itemUrl(const Json& item, const QString& kind, const QString& key, const QString& base)
 {
-    if (!items.is_array() || index < 0 || index >= int(items.size()))
-        return {};
-    const Json& item = items[size_t(index)];
     QString name;
     if (kind == QLatin1String(kKindPost)) {
         name = item.is_string() ? json::fromStd(item.get<std::string>()) : QString();
@@ -24,6 +25,15 @@ QString photoUrl(const Json& items, int index, const QString& kind, const QStrin
     return net::fileAddress(base, name.trimmed());
 }
 
+} // namespace
+
+QString photoUrl(const Json& items, int index, const QString& kind, const QString& key, const QString& base)
+{
+    if (!items.is_array() || index < 0 || index >= int(items.size()))
+        return {};
+    return itemUrl(items[size_t(index)], kind, key, base);
+}
+
 QStringList photoUrls(const Json& items, const QString& kind, const QString& key, const QString& base)
 {
     QStringList urls;
@@ -31,6 +41,37 @@ QStringList photoUrls(const Json& items, const QString& kind, const QString& key
     for (int i = 0; i < count; ++i)
         urls << photoUrl(items, i, kind, key, base);
     return urls;
+}
+
+Photos::Photos(Json items, const QString& kind, const QString& key, const QString& base)
+    : m_items(std::move(items)), m_kind(kind), m_key(key), m_base(base)
+{
+}
+
+Photos::Photos(QList<Json> rows, const QString& kind, const QString& key, const QString& base)
+    : m_rows(std::move(rows)), m_fromRows(true), m_kind(kind), m_key(key), m_base(base)
+{
+}
+
+Photos::~Photos()
+{
+    net::freeAside(std::move(m_rows));
+}
+
+int Photos::count() const
+{
+    if (m_fromRows)
+        return int(m_rows.size());
+    return m_items.is_array() ? int(m_items.size()) : 0;
+}
+
+QString Photos::url(int index) const
+{
+    if (!m_fromRows)
+        return photoUrl(m_items, index, m_kind, m_key, m_base);
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    return itemUrl(m_rows.at(index), m_kind, m_key, m_base);
 }
 
 bool isVertical(const QString& showChapterType)

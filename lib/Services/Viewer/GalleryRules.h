@@ -4,6 +4,7 @@
 
 #include "Services/Network/Json.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,36 @@ inline constexpr char kKindPost[] = "Post";
 // name is missing, empty or a path (net::fileAddress).
 QString photoUrl(const Json& items, int index, const QString& kind, const QString& key, const QString& base);
 QStringList photoUrls(const Json& items, const QString& kind, const QString& key, const QString& base);
+
+// The photos a gallery pages through, as the list they came from holds them:
+// a list's rows are shared with it, not copied (an album of tens of
+// thousands opens at once), and each address is made when its page is.
+class Photos {
+public:
+    Photos() = default;
+    // items: a JSON list of file names ("Post") or of rows.
+    Photos(Json items, const QString& kind, const QString& key, const QString& base);
+    // rows: the list's own rows, shared.
+    Photos(QList<Json> rows, const QString& kind, const QString& key, const QString& base);
+    Photos(const Photos&) = default;
+    Photos(Photos&&) = default;
+    Photos& operator=(const Photos&) = default;
+    Photos& operator=(Photos&&) = default;
+    // A list of many rows held last here is freed off the window's thread.
+    ~Photos();
+
+    int count() const;
+    // The address of the photo at index, as photoUrl gives it.
+    QString url(int index) const;
+
+private:
+    Json m_items;
+    QList<Json> m_rows;
+    bool m_fromRows = false;
+    QString m_kind;
+    QString m_key;
+    QString m_base;
+};
 
 // The page direction for the run-wide value showChapterType: vertical only
 // for "vertical".

@@ -97,16 +97,20 @@ void TextField::setText(const QString& text)
 
 void TextField::setStoredText(const std::optional<QString>& stored)
 {
+    setStoredText(stored, stored.value_or(QString()));
+}
+
+void TextField::setStoredText(const std::optional<QString>& stored, const QString& shown)
+{
     m_whole.reset();
-    const QString value = stored.value_or(QString());
-    if (value.size() <= kShownLimit) {
-        m_edit->setText(value);
+    if (shown.size() <= kShownLimit) {
+        m_edit->setText(shown);
         m_read = as_read::Field(stored, m_edit->text());
         return;
     }
     // The line edit keeps the first maxLength characters of what it is given.
-    m_whole = value.left(m_edit->maxLength());
-    m_edit->setText(shownText(value, kShownLimit));
+    m_whole = shown.left(m_edit->maxLength());
+    m_edit->setText(shownText(shown, kShownLimit));
     m_edit->setCursorPosition(0);
     m_cutForm = m_edit->text();
     m_read = as_read::Field(stored, *m_whole);

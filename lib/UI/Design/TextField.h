@@ -38,6 +38,9 @@ public:
     // its whole text; text() gives the whole text all along, and the swap is
     // no change of the user's.
     void setStoredText(const std::optional<QString>& stored);
+    // The same for a stored value the form shows otherwise (a fee of zero
+    // shown empty): sendBack() gives stored while the text stays shown.
+    void setStoredText(const std::optional<QString>& stored, const QString& shown);
     static constexpr qsizetype kShownLimit = 1000;
     // Whether the line edit shows the cut form of the stored text.
     bool isCutShown() const;
