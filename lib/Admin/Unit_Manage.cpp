@@ -67,6 +67,14 @@ QString text(const Json& row, std::string_view key)
     return value == QLatin1String("null") ? QString() : value;
 }
 
+// What one line of a card shows of a row's text, empty when missing or
+// null: a text of megabytes is read no further than a line holds.
+QString lineText(const Json& row, std::string_view key)
+{
+    const QString value = json::fieldPrefix(row, key, kLineTextLimit);
+    return value == QLatin1String("null") ? QString() : shownText(value, kLineTextLimit);
+}
+
 // The class id; older rows name it "class".
 QString classIdOf(const Json& row)
 {
@@ -74,12 +82,16 @@ QString classIdOf(const Json& row)
     return id.isEmpty() ? text(row, "class") : id;
 }
 
+// The class's title as one line shows it.
 QString classTitleOf(const Json& row)
 {
-    const QString title = text(row, "class_title");
+    const QString title = lineText(row, "class_title");
     if (!title.isEmpty())
         return title;
-    const QString id = classIdOf(row);
+    // An id longer than a line names no class either way.
+    QString id = lineText(row, "class_id");
+    if (id.isEmpty())
+        id = lineText(row, "class");
     for (const LookupRow& entry : classesList()) {
         if (entry.idText() == id)
             return entry.title;
@@ -87,10 +99,10 @@ QString classTitleOf(const Json& row)
     return QString();
 }
 
-// The age of a row; its text as received when it is not a date and time.
-QString ageOf(const Json& row)
+// The age of a row created at created; that text as received when it is not
+// a date and time.
+QString ageOf(const QString& created)
 {
-    const QString created = text(row, "datacreate");
     const QDateTime at = QDateTime::fromString(created, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return at.isValid() ? convertToAgo(at) : created;
 }
@@ -109,7 +121,7 @@ public:
         column->setSpacing(6);
 
         auto* top = new QHBoxLayout;
-        m_badge = plainLabel(bidi::isolate(text(row, "type")), this);
+        m_badge = plainLabel(bidi::isolate(lineText(row, "type")), this);
         m_badge->setObjectName(QStringLiteral("unitTypeBadge"));
         m_badge->setFont(withPixelSize(font(), 12, QFont::DemiBold));
         m_badge->setContentsMargins(10, 3, 10, 3);
@@ -118,13 +130,16 @@ public:
         m_clock = new QLabel(this);
         top->addWidget(m_clock);
         m_age = plainLabel(QString(), this);
-        relative_time::follow(m_age, [row]() -> QString { return ageOf(row); });
+        relative_time::follow(m_age, [created = lineText(row, "datacreate")]() -> QString { return ageOf(created); });
         m_age->setObjectName(QStringLiteral("unitAge"));
         m_age->setFont(withPixelSize(font(), 12));
         top->addWidget(m_age);
         column->addLayout(top);
 
-        m_title = plainLabel(text(row, "title"), this);
+        m_titleLine = lineText(row, "title");
+        m_detailsLine = QStringLiteral("المادة: ") + bidi::isolate(subjectChoiceTitle(lineText(row, "subjectID")))
+            + QStringLiteral("  •  الصف: ") + bidi::isolate(classTitleOf(row));
+        m_title = plainLabel(m_titleLine, this);
         m_title->setObjectName(QStringLiteral("unitTitle"));
         m_title->setFont(withPixelSize(font(), 16, QFont::Bold));
         m_title->setMinimumWidth(1);
@@ -134,9 +149,7 @@ public:
         m_title->setAlignment(start | Qt::AlignVCenter);
         column->addWidget(m_title);
 
-        m_details = plainLabel(QStringLiteral("المادة: ") + bidi::isolate(subjectChoiceTitle(json::field(row, "subjectID")))
-                                   + QStringLiteral("  •  الصف: ") + bidi::isolate(classTitleOf(row)),
-                               this);
+        m_details = plainLabel(m_detailsLine, this);
         m_details->setObjectName(QStringLiteral("unitDetails"));
         m_details->setFont(withPixelSize(font(), 13));
         m_details->setMinimumWidth(1);
@@ -201,11 +214,8 @@ private:
     void elide()
     {
         const int width = qMax(1, m_title->width());
-        m_title->setText(m_title->fontMetrics().elidedText(shownText(text(m_row, "title")), Qt::ElideRight, width));
-        const QString details = QStringLiteral("المادة: ") + bidi::isolate(subjectChoiceTitle(json::field(m_row, "subjectID")))
-            + QStringLiteral("  •  الصف: ") + bidi::isolate(classTitleOf(m_row));
-        m_details->setText(
-            m_details->fontMetrics().elidedText(shownText(details), Qt::ElideRight, qMax(1, m_details->width())));
+        m_title->setText(admin_cards::withinLine(m_titleLine, m_title->fontMetrics(), width));
+        m_details->setText(admin_cards::withinLine(m_detailsLine, m_details->fontMetrics(), qMax(1, m_details->width())));
     }
 
     void applyTheme()
@@ -236,6 +246,9 @@ private:
     QLabel* m_age = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_details = nullptr;
+    // What the title and details lines show, read once.
+    QString m_titleLine;
+    QString m_detailsLine;
     QWidget* m_rule = nullptr;
     ActionButton* m_view = nullptr;
     ActionButton* m_edit = nullptr;
