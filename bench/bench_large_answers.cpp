@@ -761,6 +761,9 @@ struct SizedPage {
     std::string name;
     QString role;
     std::function<QWidget*(hometest::World&, ShellContext&)> open;
+    // The application holds one of it (the shell's main pages): the second
+    // open follows the first one's close, never opens over it.
+    bool single = false;
 };
 
 // The hub's role table: the roles whose hub offers screen, the walks' role
@@ -853,6 +856,7 @@ const std::vector<SizedPage>& sizedPages()
         for (int index = 0; index < ShellContext::mainPageCount(); ++index) {
             shell(QStringLiteral("Main%1").arg(index), QStringLiteral("student"),
                   [index](ShellContext& context) { return context.makeMainPage(index, nullptr); });
+            all.back().single = true;
         }
         shell(QStringLiteral("Account"), QStringLiteral("student"),
               [](ShellContext& context) { return context.makeAccountPage(); });
@@ -899,6 +903,9 @@ void openOverPreparedAnswers(benchmark::State& state, const SizedPage& shown,
                              std::make_shared<FakeWindowManager>(), ShellBranding::fromSettings(appSettings()));
         ServerThread server(world.server().options(), prepare);
         readFrom(server, world);
+        // Under a bare first page, so that closing the measured one frees it.
+        if (shown.single)
+            world.show(new QWidget);
         state.ResumeTiming();
 
         qint64 blocks[2] = {0, 0};
