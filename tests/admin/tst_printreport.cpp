@@ -359,12 +359,15 @@ private slots:
         admintest::press(printButton(screen));
         QVERIFY(pdfkit::buildingFor(screen));
         QCOMPARE(screen->cursor().shape(), Qt::BusyCursor);
+        // The button shows it takes no second press while the paper is built.
+        QVERIFY(!printButton(screen)->isEnabled());
         admintest::press(printButton(screen));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), print_report_test::kTimeoutMs);
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(m_world->navigator->depth(), depth + 1);
         QVERIFY(!pdfkit::buildingFor(screen));
+        QVERIFY(printButton(screen)->isEnabled());
     }
     void closedWhileBuildingOpensNothing()
     {

@@ -298,7 +298,7 @@ bool PrintReportScreen::print()
 {
     if (!m_report)
         return false;
-    return report_pdf::printReport(this, *m_report);
+    return report_pdf::printReport(this, *m_report, {}, m_print);
 }
 
 void PrintReportScreen::refresh()

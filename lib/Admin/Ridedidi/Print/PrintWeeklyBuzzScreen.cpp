@@ -339,7 +339,7 @@ void PrintWeeklyBuzzScreen::print()
 {
     if (!m_report)
         return;
-    weekly_buzz_pdf::printReport(this, *m_report);
+    weekly_buzz_pdf::printReport(this, *m_report, {}, m_print);
 }
 
 void registerPrintWeeklyBuzzScreen()

@@ -90,7 +90,9 @@ inline SavedFile saveInFolder(const QByteArray& pdf, const QString& fileName, co
 // given, it is told whether the preview was pushed and the error instead of
 // the message, for a caller that words it itself. false when nothing is
 // built aside (pdfkit::buildAside).
-bool printReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done = {});
+// pressed (the print button, when given) is disabled while it builds.
+bool printReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done = {},
+                 QWidget* pressed = nullptr);
 // The same, first saving the document in the temporary folder under
 // showFileName; the preview is named likewise. A failure is always the red
 // message; done is told too.

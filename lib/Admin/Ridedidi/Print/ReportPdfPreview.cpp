@@ -44,7 +44,7 @@ void tellFailure(QWidget* context, const QString& error)
 
 } // namespace report_preview
 
-bool printReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done)
+bool printReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done, QWidget* pressed)
 {
     const QDate today = services().clock().now().toLocalTime().date();
     const QString fileName = printFileName(report, today);
@@ -59,7 +59,7 @@ bool printReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Sh
         const bool pushed = report_preview::pushPreview(context, result.pdf, fileName);
         if (done)
             done(pushed, {});
-    });
+    }, pressed);
 }
 
 bool showReport(QWidget* context, const StudentWeeklyReport& report, pdfkit::Shown done)

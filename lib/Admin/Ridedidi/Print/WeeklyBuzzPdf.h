@@ -51,7 +51,9 @@ SaveResult saveToTemporaryFolder(const QByteArray& pdf, const QString& fileName)
 // is gone. With done given, it is told whether the preview was pushed and
 // the error instead of the message, for a caller that words it itself.
 // false when nothing is built aside (pdfkit::buildAside).
-bool printReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done = {});
+// pressed (the print button, when given) is disabled while it builds.
+bool printReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done = {},
+                 QWidget* pressed = nullptr);
 // Builds the grid likewise, saves it in the temporary folder under
 // showFileName(), then pushes the preview under that name; a failure shows
 // a red message on context, and done is told too.

@@ -44,7 +44,7 @@ QString errorOf(const pdfkit::PdfResult& result)
 
 } // namespace weekly_buzz_preview
 
-bool printReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done)
+bool printReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done, QWidget* pressed)
 {
     return ShowPDF::buildFor(context, recipe(report), [context, done](const pdfkit::PdfResult& result) {
         if (const QString error = weekly_buzz_preview::errorOf(result); !error.isEmpty()) {
@@ -57,7 +57,7 @@ bool printReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown
         const bool pushed = weekly_buzz_preview::pushPreview(context, result.pdf, printFileName());
         if (done)
             done(pushed, {});
-    });
+    }, pressed);
 }
 
 bool showReport(QWidget* context, const WeeklyBuzzReport& report, pdfkit::Shown done)
