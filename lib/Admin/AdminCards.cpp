@@ -106,6 +106,12 @@ QString shownTextOf(const Json& row, std::string_view key)
     return text == QLatin1String("null") ? QString() : text;
 }
 
+QString lineTextOf(const Json& row, std::string_view key)
+{
+    const QString text = json::fieldPrefix(row, key, kLineTextLimit);
+    return text == QLatin1String("null") ? QString() : shownText(text, kLineTextLimit);
+}
+
 QColor withAlpha(QColor colour, qreal alpha)
 {
     colour.setAlphaF(float(alpha));

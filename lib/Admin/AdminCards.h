@@ -35,6 +35,9 @@ QString textOf(const Json& row, std::string_view key);
 // The same as far as a card lays it out (kShownTextLimit characters and the
 // one that tells a cut): a text of megabytes costs no more than that.
 QString shownTextOf(const Json& row, std::string_view key);
+// The same as one line of a card shows it: read no further than the widest
+// line holds, a longer text ending in the cut mark.
+QString lineTextOf(const Json& row, std::string_view key);
 
 // A row that opens on a tap: a click without a drag, or Enter, Return or
 // Space while it has the focus.

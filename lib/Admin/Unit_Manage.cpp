@@ -67,13 +67,7 @@ QString text(const Json& row, std::string_view key)
     return value == QLatin1String("null") ? QString() : value;
 }
 
-// What one line of a card shows of a row's text, empty when missing or
-// null: a text of megabytes is read no further than a line holds.
-QString lineText(const Json& row, std::string_view key)
-{
-    const QString value = json::fieldPrefix(row, key, kLineTextLimit);
-    return value == QLatin1String("null") ? QString() : shownText(value, kLineTextLimit);
-}
+using admin_cards::lineTextOf;
 
 // The class id; older rows name it "class".
 QString classIdOf(const Json& row)
@@ -85,13 +79,13 @@ QString classIdOf(const Json& row)
 // The class's title as one line shows it.
 QString classTitleOf(const Json& row)
 {
-    const QString title = lineText(row, "class_title");
+    const QString title = lineTextOf(row, "class_title");
     if (!title.isEmpty())
         return title;
     // An id longer than a line names no class either way.
-    QString id = lineText(row, "class_id");
+    QString id = lineTextOf(row, "class_id");
     if (id.isEmpty())
-        id = lineText(row, "class");
+        id = lineTextOf(row, "class");
     for (const LookupRow& entry : classesList()) {
         if (entry.idText() == id)
             return entry.title;
@@ -121,7 +115,7 @@ public:
         column->setSpacing(6);
 
         auto* top = new QHBoxLayout;
-        m_badge = plainLabel(bidi::isolate(lineText(row, "type")), this);
+        m_badge = plainLabel(bidi::isolate(lineTextOf(row, "type")), this);
         m_badge->setObjectName(QStringLiteral("unitTypeBadge"));
         m_badge->setFont(withPixelSize(font(), 12, QFont::DemiBold));
         m_badge->setContentsMargins(10, 3, 10, 3);
@@ -130,14 +124,14 @@ public:
         m_clock = new QLabel(this);
         top->addWidget(m_clock);
         m_age = plainLabel(QString(), this);
-        relative_time::follow(m_age, [created = lineText(row, "datacreate")]() -> QString { return ageOf(created); });
+        relative_time::follow(m_age, [created = lineTextOf(row, "datacreate")]() -> QString { return ageOf(created); });
         m_age->setObjectName(QStringLiteral("unitAge"));
         m_age->setFont(withPixelSize(font(), 12));
         top->addWidget(m_age);
         column->addLayout(top);
 
-        m_titleLine = lineText(row, "title");
-        m_detailsLine = QStringLiteral("المادة: ") + bidi::isolate(subjectChoiceTitle(lineText(row, "subjectID")))
+        m_titleLine = lineTextOf(row, "title");
+        m_detailsLine = QStringLiteral("المادة: ") + bidi::isolate(subjectChoiceTitle(lineTextOf(row, "subjectID")))
             + QStringLiteral("  •  الصف: ") + bidi::isolate(classTitleOf(row));
         m_title = plainLabel(m_titleLine, this);
         m_title->setObjectName(QStringLiteral("unitTitle"));
