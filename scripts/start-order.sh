@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes lib/start-order.txt, the functions of data/app.so that run from
 # process start until the home page has been shown for a while: those of a
-# signed-out start and those of a start signed in as the sample student
-# (the session restored from the keychain, the signed-in home), together.
+# cold signed-out start, of a warm one (over the answers a first start
+# cached) and of a start signed in as the sample student (the session
+# restored from the keychain, the signed-in home), together.
 # The release link of app.so places them together at the front of its code,
 # so the start touches a few hundred kilobytes of it instead of pages spread
 # over all of it (each touched page brings its neighbours into memory).
@@ -77,8 +78,28 @@ start_in() {
     "$@" >/dev/null 2>>"$home/stderr.log" &
 }
 
-# Profiles one start ($1: out or in) until the home page has been up for a
-# while; its calls go to $tmp/calls-$1.
+# Runs the command (the rest) on the session bus $1 with the home $2 until
+# its main page has been up for $3 seconds.
+show_for() {
+  local on_bus=$1 home=$2 seconds=$3
+  shift 3
+  : >"$home/stderr.log"
+  start_in "$on_bus" "$home" "$@"
+  local app=$!
+  pids+=($app)
+  for _ in $(seq 1 600); do
+    grep -qs '^first-main-page-ms ' "$home/stderr.log" && break
+    kill -0 "$app" 2>/dev/null || { echo "start-order: the application ended early" >&2; tail -n 5 "$home/stderr.log" >&2; exit 1; }
+    sleep 0.5
+  done
+  grep -q '^first-main-page-ms ' "$home/stderr.log" || { echo "start-order: no main page within 5 minutes" >&2; exit 1; }
+  sleep "$seconds"
+  kill -TERM "$app"
+  wait "$app" 2>/dev/null || true
+}
+
+# Profiles one start ($1: out, warm or in) until the home page has been up
+# for a while; its calls go to $tmp/calls-$1.
 profile() {
   local who=$1 home="$tmp/home-$1" on_bus="unix:path=$tmp/no-bus"
   mkdir -p "$home/config" "$home/data" "$home/cache" "$home/run"
@@ -88,20 +109,13 @@ profile() {
     start_in "$on_bus" "$home" "$build/bench/bench_store_session"
     wait $! || { echo "start-order: signing in failed" >&2; tail -n 5 "$home/stderr.log" >&2; exit 1; }
   fi
+  # A warm start follows one that cached the home page's answers.
+  if [ "$who" = warm ]; then
+    show_for "$on_bus" "$home" 5 "$build/velmora"
+  fi
   # Mangled names, as the linker knows them.
-  start_in "$on_bus" "$home" valgrind --tool=callgrind --demangle=no --dump-instr=no \
+  show_for "$on_bus" "$home" "$shown" valgrind --tool=callgrind --demangle=no --dump-instr=no \
     --callgrind-out-file="$tmp/calls-$who" "$build/velmora"
-  local app=$!
-  pids+=($app)
-  for _ in $(seq 1 600); do
-    grep -qs '^first-main-page-ms ' "$home/stderr.log" && break
-    kill -0 "$app" 2>/dev/null || { echo "start-order: the application ended early" >&2; tail -n 5 "$home/stderr.log" >&2; exit 1; }
-    sleep 0.5
-  done
-  grep -q '^first-main-page-ms ' "$home/stderr.log" || { echo "start-order: no main page within 5 minutes" >&2; exit 1; }
-  sleep "$shown"
-  kill -TERM "$app"
-  wait "$app" 2>/dev/null || true
   # A signed-in start that gave up on the keychain ran as a guest's.
   if [ "$who" = in ] && grep -q 'No keychain is available' "$home/stderr.log"; then
     echo "start-order: the signed-in start found no keychain" >&2
@@ -109,6 +123,7 @@ profile() {
   fi
 }
 profile out
+profile warm
 profile in
 
 # The functions that cost anything, of app.so's object: callgrind names each
@@ -124,7 +139,7 @@ awk '
     if (kind ~ /ob$/) { if (name != "") obs[id] = name; if (kind == "ob") object = obs[id] }
     else { if (name != "") fns[id] = name; if (kind == "fn" && object ~ /\/app\.so$/) ran[fns[id]] = 1 }
   }
-  END { for (f in ran) { sub(/'\''[0-9]+$/, "", f); print f } }' "$tmp/calls-out" "$tmp/calls-in" | sort -u >"$tmp/ran"
+  END { for (f in ran) { sub(/'\''[0-9]+$/, "", f); print f } }' "$tmp/calls-out" "$tmp/calls-warm" "$tmp/calls-in" | sort -u >"$tmp/ran"
 # Only names app.so defines as code.
 nm --defined-only "$build/data/app.so" | awk '$2 ~ /^[tTwW]$/ { print $1, $3 }' >"$tmp/code"
 awk '{ print $2 }' "$tmp/code" | sort -u >"$tmp/defined"
@@ -138,7 +153,7 @@ awk 'NR == FNR { started[$1] = 1; next }
      END { for (a in at) { n = split(names[a], list, " "); for (i = 1; i <= n; i++) print list[i] } }' \
   "$tmp/started" "$tmp/code" | sort -u >"$tmp/listed"
 {
-  echo "# The functions of app.so that run at start, signed out and signed in, written by"
+  echo "# The functions of app.so that run at start, signed out (cold and warm) and signed in, written by"
   echo "# scripts/start-order.sh; the release link places them first."
   cat "$tmp/listed"
 } >"$out"

@@ -1,13 +1,15 @@
 // The list of start-up functions the release link places first
-// (lib/start-order.txt) stays current: the real application is started
-// signed out, in a virtual X server against the local school server, under
-// valgrind's call recorder, and shown for as long as scripts/start-order.sh
-// shows it; every function of data/app.so it ran that no build can inline
-// away must be in the list. Those are the ones called from outside the
-// library: by Qt (event, paint and filter handlers through virtual tables,
-// meta-calls, slots) or by the loader (static initialisers). Destructors
-// are left out: one run at exit may be folded into its class's other
-// destructor by an optimised build.
+// (lib/start-order.txt) stays current: the real application is started in a
+// virtual X server against the local school server, under valgrind's call
+// recorder, and shown for as long as scripts/start-order.sh shows it, in the
+// three starts users make: signed out with nothing cached, signed out again
+// over the answers the first start cached, and signed in with the session in
+// a keychain. Every function of data/app.so a start ran that no build can
+// inline away must be in the list. Those are the ones called from outside
+// the library: by Qt (event, paint and filter handlers through virtual
+// tables, meta-calls, slots) or by the loader (static initialisers).
+// Destructors are left out: one run at exit may be folded into its class's
+// other destructor by an optimised build.
 
 #include "TestSchoolServer.h"
 #include "TestMain.h"
@@ -15,9 +17,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -151,23 +155,72 @@ int startDisplay(QProcess& server)
 class TestStartOrder : public QObject {
     Q_OBJECT
 
+private:
+    QProcessEnvironment m_env;
+    QSet<QByteArray> m_listed;
+
+    // Starts the application (under the call recorder when profile is not
+    // empty) in m_env and keeps it up until its main page has been shown for
+    // shownSeconds; its standard error goes to *output.
+    void runStart(const QString& profile, int shownSeconds, QByteArray* output)
+    {
+        QProcess app;
+        app.setProcessEnvironment(m_env);
+        if (profile.isEmpty()) {
+            app.start(QStringLiteral(VELMORA_HOST_EXE), {});
+        } else {
+            app.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"), QStringLiteral("--demangle=no"),
+                                                   QStringLiteral("--dump-instr=no"),
+                                                   QStringLiteral("--callgrind-out-file=") + profile,
+                                                   QStringLiteral(VELMORA_HOST_EXE)});
+        }
+        QVERIFY2(app.waitForStarted(10000), "the application did not start");
+        *output = "\n";
+        const auto shown = [&app, output] {
+            *output += app.readAllStandardError();
+            return output->contains("\nfirst-main-page-ms ");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shown() || app.state() != QProcess::Running, "no main page within four minutes", 240000);
+        QVERIFY2(app.state() == QProcess::Running, output->right(2000).constData());
+        QTest::qWait(shownSeconds * 1000);
+        app.terminate();
+        QVERIFY(app.waitForFinished(120000));
+        *output += app.readAllStandardError();
+    }
+
 private slots:
+    void initTestCase()
+    {
+        QFile listFile(QStringLiteral(VELMORA_SOURCE_DIR "/lib/start-order.txt"));
+        QVERIFY2(listFile.open(QIODevice::ReadOnly), "lib/start-order.txt cannot be read");
+        for (const QByteArray& line : listFile.readAll().split('\n')) {
+            if (!line.isEmpty() && !line.startsWith('#'))
+                m_listed.insert(line.trimmed());
+        }
+        QVERIFY2(m_listed.size() > 100, "lib/start-order.txt lists next to nothing");
+    }
+
+    void everyStartedFunctionIsListed_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("cold, signed out") << "cold";
+        QTest::newRow("warm, signed out") << "warm";
+        QTest::newRow("signed in") << "signed in";
+    }
+
     void everyStartedFunctionIsListed()
     {
         using namespace startorder_test;
+        QFETCH(QString, start);
         QString error;
-        QFile listFile(QStringLiteral(VELMORA_SOURCE_DIR "/lib/start-order.txt"));
-        QVERIFY2(listFile.open(QIODevice::ReadOnly), "lib/start-order.txt cannot be read");
-        QSet<QByteArray> listed;
-        for (const QByteArray& line : listFile.readAll().split('\n')) {
-            if (!line.isEmpty() && !line.startsWith('#'))
-                listed.insert(line.trimmed());
-        }
-        QVERIFY2(listed.size() > 100, "lib/start-order.txt lists next to nothing");
 
         QProcess display;
         const int number = startDisplay(display);
         QVERIFY2(number >= 0, "the virtual X server (Xvfb) did not start");
+        const auto closeDisplay = qScopeGuard([&display] {
+            display.terminate();
+            display.waitForFinished(10000);
+        });
 
         TestSchoolServer school;
         QVERIFY2(school.isReady(), qPrintable(school.errorString()));
@@ -179,41 +232,52 @@ private slots:
         const QString settings = home.filePath(QStringLiteral("settings.json"));
         QVERIFY2(school.writeSettingsFile(settings, &error), qPrintable(error));
 
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(number));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-        // Signed out with no session bus, as the script's first start.
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
-        env.insert(QStringLiteral("VELMORA_SETTINGS"), settings);
-        env.insert(QStringLiteral("VELMORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
-
+        m_env = {};
+        m_env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        m_env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(number));
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_env.insert(QStringLiteral("HOME"), home.path());
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        m_env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        m_env.insert(QStringLiteral("VELMORA_SETTINGS"), settings);
+        m_env.insert(QStringLiteral("VELMORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+        const bool signedIn = start == QLatin1String("signed in");
+        if (signedIn) {
+            // The private session bus with its unlocked keyring the test runs
+            // on (tests/support/with-keyring.sh), the session stored in it as
+            // a sign-in stores it.
+            QVERIFY2(qEnvironmentVariableIsSet("VELMORA_PRIVATE_KEYRING"), "not run on a private keyring");
+            m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+            m_env.insert(QStringLiteral("VELMORA_KEYCHAIN_WAIT_S"), QStringLiteral("300"));
+            QProcess store;
+            store.setProcessEnvironment(m_env);
+            store.start(QStringLiteral(VELMORA_STORE_SESSION_EXE), {});
+            QVERIFY2(store.waitForFinished(60000) && store.exitStatus() == QProcess::NormalExit && store.exitCode() == 0,
+                     store.readAllStandardError().constData());
+        } else {
+            // No session bus, as the script's signed-out starts.
+            m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
+        }
+        QByteArray output;
+        // A warm start follows a start that cached the home page's answers.
+        if (start == QLatin1String("warm")) {
+            runStart(QString(), 5, &output);
+            if (QTest::currentTestFailed())
+                return;
+            const QFileInfo cache(home.filePath(QStringLiteral("data/velmora/response-cache.sqlite")));
+            QVERIFY2(cache.exists() && cache.size() > 0, "the first start cached nothing");
+        }
         const QString profile = home.filePath(QStringLiteral("calls"));
-        QProcess app;
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"), QStringLiteral("--demangle=no"),
-                                               QStringLiteral("--dump-instr=no"),
-                                               QStringLiteral("--callgrind-out-file=") + profile,
-                                               QStringLiteral(VELMORA_HOST_EXE)});
-        QVERIFY2(app.waitForStarted(10000), "valgrind did not start");
-        QByteArray output = "\n";
-        const auto shown = [&app, &output] {
-            output += app.readAllStandardError();
-            return output.contains("\nfirst-main-page-ms ");
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(shown() || app.state() != QProcess::Running, "no main page within four minutes", 240000);
-        QVERIFY2(app.state() == QProcess::Running, output.right(2000).constData());
-        QTest::qWait(kShownSeconds * 1000);
-        app.terminate();
-        QVERIFY(app.waitForFinished(120000));
-        display.terminate();
-        display.waitForFinished(10000);
+        runStart(profile, kShownSeconds, &output);
+        if (QTest::currentTestFailed())
+            return;
+        // A signed-in start that gave up on the keychain ran as a guest's.
+        if (signedIn)
+            QVERIFY2(!output.contains("No keychain is available"), "the signed-in start found no keychain");
 
         const QSet<QByteArray> called = calledFromOutside(profile, "/app.so", &error);
         QVERIFY2(!called.isEmpty(), qPrintable(error));
@@ -224,14 +288,15 @@ private slots:
             if (isDestructor(function) || function.startsWith("0x"))
                 continue;
             ++checked;
-            if (!listed.contains(function))
+            if (!m_listed.contains(function))
                 missing << demangled(function);
         }
         missing.sort();
         QVERIFY2(checked > 50, "the start called next to no function of the library from outside it");
         QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral("run at start but missing from lib/start-order.txt (write it anew with "
+                 qPrintable(QStringLiteral("run at a %1 start but missing from lib/start-order.txt (write it anew with "
                                            "scripts/start-order.sh):\n")
+                                .arg(start)
                             + missing.join(QLatin1Char('\n'))));
     }
 };

@@ -286,6 +286,19 @@ private slots:
                                 : m_world->show(new Unit(QStringLiteral("Schedule"), true))->pane();
         QTRY_COMPARE(pane->state(), UnitsPane::State::Listed);
         QCOMPARE(queries().size(), 1);
+        // The cards are made as the list scrolls to them: scrolled down a page
+        // at a time, as a reader does, until every row has its card (how many
+        // come at once depends on how busy the machine is).
+        auto* area = pane->findChild<QScrollArea*>(QStringLiteral("unitList"));
+        QVERIFY(area);
+        const qsizetype rows = pane->provider().items().size();
+        QVERIFY(rows >= weeks.size());
+        QVERIFY(QTest::qWaitFor([pane, area, rows] {
+            QScrollBar* bar = area->verticalScrollBar();
+            bar->setValue(bar->value() + bar->pageStep());
+            return pane->cards().size() >= rows;
+        }));
+        area->verticalScrollBar()->setValue(0);
         const QList<QWidget*> cards = pane->cards();
         QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardWeek")).mid(0, weeks.size()), weeks);
         QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardSubject")).mid(0, subjects.size()), subjects);

@@ -9,7 +9,7 @@
 #include "TestSchoolServer.h"
 
 #include <QStringList>
-#include <QTest>
+#include "TestWaits.h"
 
 #include <memory>
 

@@ -7,8 +7,12 @@
 #include "Services/Video/MediaPlugin.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +42,60 @@ void printTests(std::FILE* out)
 {
     for (const RegisteredTest& test : registeredTests())
         std::fprintf(out, "%s (%s)\n", test.name.c_str(), test.className.c_str());
+}
+
+// "k/n" with 1 <= k <= n: the shard a CTest entry runs; nullopt otherwise.
+std::optional<std::pair<int, int>> shardOf(const char* text)
+{
+    int index = 0;
+    int count = 0;
+    char rest = 0;
+    if (!text || std::sscanf(text, "%d/%d%c", &index, &count, &rest) != 2 || count < 1 || index < 1 || index > count)
+        return std::nullopt;
+    return std::pair{index, count};
+}
+
+// The rows of the class as "function:tag" (or the function alone when it
+// has no table), in the order the class runs them, from QTest's own listing
+// in a child process, so the parent's state is untouched. Empty when the
+// listing failed.
+std::vector<std::string> rowsOf(const std::string& test, const std::string& className)
+{
+    std::vector<std::string> rows;
+    std::error_code error;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error || program.find('\'') != std::string::npos)
+        return rows;
+    const std::string command = "'" + program + "' '" + test + "' -datatags 2>/dev/null";
+    FILE* listing = popen(command.c_str(), "r");
+    if (!listing)
+        return rows;
+    std::string line;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, listing)) {
+        line += buffer;
+        if (line.empty() || line.back() != '\n')
+            continue;
+        line.pop_back();
+        // "<class> <function>[ <tag>]"; a row of a global table is run with
+        // all its function's rows.
+        if (line.rfind(className + ' ', 0) == 0) {
+            std::string entry = line.substr(className.size() + 1);
+            const auto space = entry.find(' ');
+            if (space != std::string::npos) {
+                const std::string tag = entry.substr(space + 1);
+                entry = entry.substr(0, space);
+                if (!tag.empty() && tag.find(" __global__ ") == std::string::npos)
+                    entry += ':' + tag;
+            }
+            if (rows.empty() || rows.back() != entry)
+                rows.push_back(entry);
+        }
+        line.clear();
+    }
+    if (pclose(listing) != 0)
+        rows.clear();
+    return rows;
 }
 
 } // namespace
@@ -73,8 +131,28 @@ int main(int argc, char** argv)
         // QTest sees the program name and the arguments after the test's name.
         std::vector<char*> arguments{argv[0]};
         arguments.insert(arguments.end(), argv + 2, argv + argc);
+        // A long class is split into CTest entries (VELMORA_TEST_SHARD=k/n):
+        // entry k runs every n-th of its rows, starting at the k-th, so each
+        // entry gets a share of every table.
+        std::vector<std::string> shardRows;
+        if (const auto shard = shardOf(std::getenv("VELMORA_TEST_SHARD")); shard && argc == 2) {
+            const std::vector<std::string> rows = rowsOf(test.name, test.className);
+            if (rows.empty()) {
+                std::fprintf(stderr, "%s: its rows could not be listed for shard %d/%d\n", argv[1], shard->first,
+                             shard->second);
+                return 2;
+            }
+            for (std::size_t row = std::size_t(shard->first - 1); row < rows.size(); row += std::size_t(shard->second))
+                shardRows.push_back(rows[row]);
+            if (shardRows.empty()) {
+                std::printf("%s: no rows in shard %d/%d of %zu\n", argv[1], shard->first, shard->second, rows.size());
+                return 0;
+            }
+            for (std::string& row : shardRows)
+                arguments.push_back(row.data());
+        }
         arguments.push_back(nullptr);
-        return test.run(argc - 1, arguments.data());
+        return test.run(int(arguments.size()) - 1, arguments.data());
     }
     std::fprintf(stderr, "%.*s: no test named %s; registered:\n", int(program.size()), program.data(), argv[1]);
     printTests(stderr);

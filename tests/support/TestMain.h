@@ -12,6 +12,7 @@
 // `<folder>_tests --list` prints the registered names.
 
 #include "TestSecrets.h"
+#include "TestWaits.h"
 
 #include <QFile>
 #include <QTest>

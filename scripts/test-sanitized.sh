@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and runs the walks that push the most outside data through
+# the application: answers of megabytes, hostile answers and texts, the
+# attendance screens and every screen and pushed page. A memory fault or an
+# undefined behaviour fails the test that met it, with the sanitizer's report
+# in its output.
+#
+#   bash scripts/test-sanitized.sh [extra ctest arguments]
+#
+# VELMORA_ASAN_BUILD_DIR picks the build folder; VELMORA_ASAN_TESTS the
+# regular expression of the CTest entries to run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${VELMORA_ASAN_BUILD_DIR:-$root/build-asan}"
+tests="${VELMORA_ASAN_TESTS:-^tst_(largeanswers|hostile_answers|hostiletext|attendance[a-z]*|everyscreen|everypushedpage)(\.[0-9]+)?$}"
+
+bash "$root/scripts/setup.sh"
+started=$(date +%s)
+# -O1 keeps the sanitized tests within their time-outs; the frame pointers
+# keep the reports' stacks whole.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DVELMORA_SANITIZE=ON -DVELMORA_WINDOWS_HOST=OFF
+cmake --build "$build" --parallel "$(nproc)"
+built=$(date +%s)
+echo "sanitized build took $((built - started)) s"
+
+# Leaks are not looked for: Qt and the fonts' libraries keep caches to the
+# end on purpose. Every other report stops the test.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -R "$tests" "$@" || status=$?
+echo "sanitized tests took $(($(date +%s) - built)) s"
+exit "$status"
