@@ -6,6 +6,7 @@
 // unless it is left out with a reason.
 
 #include "SourceLines.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QHash>
@@ -15,6 +16,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace reachedfiles {
 
@@ -73,10 +76,24 @@ inline QSet<QString> namesIn(const QString& file)
 
 // The lines of the .cpp files that match makes and that reached does not
 // name, their files not left out; a file left out that no longer matches
-// is named in stale.
-inline QStringList unreached(const QRegularExpression& makes, const Reached& reached,
+// is named in stale. A walk run as shards looks at what every shard reached,
+// in the shard that ends last (the others find nothing missing).
+inline QStringList unreached(const QRegularExpression& makes, const Reached& shardReached,
                              const QHash<QString, QString>& leftOut, QStringList* stale)
 {
+    QStringList noted;
+    for (const QString& name : shardReached.classes)
+        noted << QStringLiteral("class ") + name;
+    for (const QString& name : shardReached.names)
+        noted << QStringLiteral("name ") + name;
+    const std::optional<QStringList> allNoted = testmain::notesOfAllShards(QStringLiteral("reached"), noted);
+    Reached reached;
+    for (const QString& line : allNoted.value_or(QStringList())) {
+        if (line.startsWith(QLatin1String("class ")))
+            reached.classes.insert(line.mid(6));
+        else if (line.startsWith(QLatin1String("name ")))
+            reached.names.insert(line.mid(5));
+    }
     QMap<QString, QStringList> made;
     for (const sourcelines::Line& line : sourcelines::matching(makes)) {
         if (line.file.endsWith(QLatin1String(".cpp")))
@@ -87,6 +104,8 @@ inline QStringList unreached(const QRegularExpression& makes, const Reached& rea
             *stale << it.key();
     }
     QStringList missing;
+    if (!allNoted)
+        return missing;
     for (auto it = made.cbegin(); it != made.cend(); ++it) {
         const QSet<QString> names = namesIn(it.key());
         if (!leftOut.contains(it.key()) && !names.intersects(reached.classes) && !names.intersects(reached.names))

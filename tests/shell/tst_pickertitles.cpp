@@ -280,6 +280,33 @@ private slots:
     // title in a page of the walks above.
     void everyServerPickerShowedALongTitle()
     {
+        // Run as shards, the shard that ends last looks over what all of them
+        // walked and found.
+        QStringList noted;
+        for (const QString& walked : std::as_const(m_walked))
+            noted << QStringLiteral("walked ") + walked;
+        for (const QString& name : std::as_const(m_longPickerClasses))
+            noted << QStringLiteral("class ") + name;
+        for (const QString& name : std::as_const(m_longPickerNames))
+            noted << QStringLiteral("name ") + name;
+        const std::optional<QStringList> allNoted = testmain::notesOfAllShards(QStringLiteral("pickers"), noted);
+        if (!allNoted) {
+            QVERIFY2(m_longPickers > 0, "no picker of this shard held a long title");
+            return;
+        }
+        for (const QString& line : *allNoted) {
+            const qsizetype space = line.indexOf(QLatin1Char(' '));
+            const QString kind = line.left(space);
+            const QString value = line.mid(space + 1);
+            if (kind == QLatin1String("walked"))
+                m_walked.insert(value);
+            else if (kind == QLatin1String("class"))
+                m_longPickerClasses.insert(value);
+            else if (kind == QLatin1String("name"))
+                m_longPickerNames.insert(value);
+        }
+        if (m_longPickers == 0)
+            m_longPickers = int(m_longPickerNames.size());
         // Run alone (or after rows that were left out), it walks the places
         // not walked yet itself.
         for (const auto& [kind, role, name] : places()) {

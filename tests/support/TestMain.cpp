@@ -6,6 +6,12 @@
 #include "Services/Qr/QrPlugin.h"
 #include "Services/Video/MediaPlugin.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,7 +104,57 @@ std::vector<std::string> rowsOf(const std::string& test, const std::string& clas
     return rows;
 }
 
+// Where the shards of the running class keep their notes, and this one's
+// place among them; empty when the class does not run as shards.
+struct ShardNotes {
+    QString folder;
+    QString className;
+    int index = 0;
+    int count = 0;
+};
+
+ShardNotes& shardNotes()
+{
+    static ShardNotes notes;
+    return notes;
+}
+
+QString notesFile(const ShardNotes& notes, const QString& name, int index)
+{
+    return QStringLiteral("%1/%2.%3.%4of%5").arg(notes.folder, notes.className, name).arg(index).arg(notes.count);
+}
+
 } // namespace
+
+std::optional<QStringList> testmain::notesOfAllShards(const QString& name, const QStringList& lines)
+{
+    const ShardNotes& notes = shardNotes();
+    if (notes.count == 0)
+        return lines;
+    // Notes of another build of the class are not this run's.
+    const QFileInfo program(QStringLiteral("/proc/self/exe"));
+    const QString build = QString::number(program.symLinkTarget().isEmpty()
+                                              ? 0
+                                              : QFileInfo(program.symLinkTarget()).lastModified().toMSecsSinceEpoch());
+    QDir().mkpath(notes.folder);
+    QSaveFile own(notesFile(notes, name, notes.index));
+    if (!own.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    own.write((QStringList{build} + lines).join(QLatin1Char('\n')).toUtf8());
+    if (!own.commit())
+        return std::nullopt;
+    QStringList all;
+    for (int index = 1; index <= notes.count; ++index) {
+        QFile file(notesFile(notes, name, index));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QStringList saved = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        if (saved.isEmpty() || saved.takeFirst() != build)
+            return std::nullopt;
+        all += saved;
+    }
+    return all;
+}
 
 bool testmain::registerTest(const char* sourceFile, const char* className, RunFunction run)
 {
@@ -142,14 +198,51 @@ int main(int argc, char** argv)
                              shard->second);
                 return 2;
             }
-            for (std::size_t row = std::size_t(shard->first - 1); row < rows.size(); row += std::size_t(shard->second))
-                shardRows.push_back(rows[row]);
+            // The checks over the whole walk (VELMORA_TEST_EVERY_SHARD, a
+            // comma-separated list of functions) run in every shard, at its
+            // end, each shard noting what its rows did (notesOfAllShards).
+            std::vector<std::string> everyShard;
+            if (const char* names = std::getenv("VELMORA_TEST_EVERY_SHARD")) {
+                std::string list = names;
+                for (std::size_t at = 0; at <= list.size();) {
+                    const std::size_t comma = std::min(list.find(',', at), list.size());
+                    if (comma > at)
+                        everyShard.push_back(list.substr(at, comma - at));
+                    at = comma + 1;
+                }
+            }
+            const auto runsEverywhere = [&everyShard](const std::string& row) {
+                const std::string function = row.substr(0, row.find(':'));
+                return std::find(everyShard.begin(), everyShard.end(), function) != everyShard.end();
+            };
+            std::vector<std::string> dealt;
+            for (const std::string& row : rows) {
+                if (!runsEverywhere(row))
+                    dealt.push_back(row);
+            }
+            for (std::size_t row = std::size_t(shard->first - 1); row < dealt.size(); row += std::size_t(shard->second))
+                shardRows.push_back(dealt[row]);
+            for (const std::string& row : rows) {
+                if (runsEverywhere(row))
+                    shardRows.push_back(row);
+            }
             if (shardRows.empty()) {
                 std::printf("%s: no rows in shard %d/%d of %zu\n", argv[1], shard->first, shard->second, rows.size());
                 return 0;
             }
             for (std::string& row : shardRows)
                 arguments.push_back(row.data());
+            // This shard's notes of an earlier run go, so that they are never
+            // taken for this run's.
+            ShardNotes& notes = shardNotes();
+            notes = {QStringLiteral(VELMORA_BINARY_DIR "/tests/notes"), QString::fromStdString(test.className), shard->first,
+                     shard->second};
+            const QString ownSuffix = QStringLiteral(".%1of%2").arg(notes.index).arg(notes.count);
+            const QDir folder(notes.folder);
+            for (const QString& file : folder.entryList({notes.className + QStringLiteral(".*")}, QDir::Files)) {
+                if (file.endsWith(ownSuffix))
+                    QFile::remove(folder.filePath(file));
+            }
         }
         arguments.push_back(nullptr);
         return test.run(int(arguments.size()) - 1, arguments.data());

@@ -15,7 +15,10 @@
 #include "TestWaits.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTest>
+
+#include <optional>
 
 namespace testmain {
 
@@ -47,6 +50,15 @@ inline bool writeLibraryLoaded()
 {
     return libraryLoaded("libcurl");
 }
+
+// A class run as shards (VELMORA_TEST_SHARD=k/n, see tests/CMakeLists.txt)
+// whose last check looks over what all its rows noted (which files a walk
+// reached, say): each shard saves its notes under name, and the shard that
+// saves last checks them all. Returns the notes of every shard of this
+// build once all have saved theirs, in shard order; nullopt while another
+// shard has yet to save (that one checks). A class not run as shards gets
+// its own lines back.
+std::optional<QStringList> notesOfAllShards(const QString& name, const QStringList& lines);
 
 } // namespace testmain
 
