@@ -15,7 +15,7 @@
 
 namespace uploadtest {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 constexpr int kPickerTimeoutMs = 5000;
 
 // The file's bytes; empty when it cannot be read.

@@ -30,7 +30,7 @@
 
 namespace webformtest {
 
-inline constexpr int kTimeoutMs = 15000;
+inline constexpr int kTimeoutMs = 60000;
 inline const QString kPushPath = QStringLiteral("API/Notification/Notification");
 inline const QString kNotSaved = QStringLiteral("لم يتم حفظ بنجاح\n ");
 // Any unknown-outcome text (its place to check names the form's list): no

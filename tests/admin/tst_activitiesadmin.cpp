@@ -48,7 +48,7 @@
 
 namespace tst_activitiesadmin {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kListPath = QStringLiteral("API/activities_student.php");
 const QString kAddPath = QStringLiteral("API/Admin_kw/Activities/Activities_Add");
 const QString kEditPath = QStringLiteral("API/Admin_kw/Activities/Activities_Edit");

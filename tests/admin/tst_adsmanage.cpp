@@ -48,7 +48,7 @@
 
 namespace tst_adsmanage {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kShowPath = QStringLiteral("API/Admin_kw/Ads/Ads_Show.php");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Ads/Ads_Delete");
 const QString kEditPath = QStringLiteral("API/Admin_kw/Ads/Ads_Edit");

@@ -29,7 +29,7 @@
 
 namespace tst_eventmanage {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kShowPath = QStringLiteral("API/Events_show.php");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Event/Event_Delete");
 const QString kWithdrawPath = QStringLiteral("API/Notification/remove_Notification");

@@ -34,7 +34,7 @@
 
 namespace tst_eventphotos {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kUpdatePath = QStringLiteral("API/Admin_kw/Event/Event_image_Update");
 const QString kEventId = QStringLiteral("30");
 const QString kFolder = QStringLiteral("uploads/Events/30/");

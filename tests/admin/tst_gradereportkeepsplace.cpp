@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include <memory>
+#include <tuple>
 
 namespace gradereportkeepsplace {
 
@@ -31,6 +32,28 @@ QWidget* cardAt(QWidget* screen, QPoint point)
     while (under && under->objectName() != QLatin1String("reportExamCard"))
         under = under->parentWidget();
     return under;
+}
+
+// Waits until the list has made the cards it makes for where it stands (it
+// makes them as it scrolls, sooner or later on a busy machine): the cards,
+// the scroll range and the position unchanged over a few looks.
+bool settled(QWidget* screen, QScrollArea* area)
+{
+    const auto look = [screen, area] {
+        return std::tuple{admintest::cards(screen, QStringLiteral("reportExamCard")).size(),
+                          area->verticalScrollBar()->maximum(), area->verticalScrollBar()->value()};
+    };
+    auto last = look();
+    int same = 0;
+    return QTest::qWaitFor(
+        [&] {
+            QTest::qWait(60);
+            const auto now = look();
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= 3;
+        },
+        kTimeoutMs);
 }
 
 } // namespace gradereportkeepsplace
@@ -126,7 +149,7 @@ private slots:
         QVERIFY2(area->verticalScrollBar()->maximum() > 0, "the exam list does not scroll");
         if (scrolled)
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
-        QTest::qWait(50);
+        QVERIFY(gradereportkeepsplace::settled(screen, area));
         const int position = area->verticalScrollBar()->value();
 
         // The first card whose top lies in view.
@@ -186,7 +209,7 @@ private slots:
         QScrollArea* area = examList(screen);
         QVERIFY(area);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
-        QTest::qWait(50);
+        QVERIFY(gradereportkeepsplace::settled(screen, area));
         const int position = area->verticalScrollBar()->value();
         QVERIFY(position > 0);
         // The first two cards wholly in view, ticked one after the other
@@ -209,7 +232,7 @@ private slots:
             click(screen, card->mapTo(screen, QPoint(card->width() / 2, 6)));
             ++ticked;
             QTRY_COMPARE_WITH_TIMEOUT(screen->tickedIds().size(), qsizetype(ticked), gradereportkeepsplace::kTimeoutMs);
-            QTest::qWait(50);
+            QVERIFY(gradereportkeepsplace::settled(screen, area));
         }
         QCOMPARE(ticked, 2);
         QCOMPARE(area->verticalScrollBar()->value(), position);

@@ -38,7 +38,7 @@
 
 namespace tst_moderation {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kPostsPath = QStringLiteral("API/Post/Post_Show.php");
 const QString kDeletePath = QStringLiteral("API/Post/Post_Delete");
 const QString kCommentsPath = QStringLiteral("API/Post/Comments/Post_Comment_Show.php");

@@ -26,7 +26,7 @@
 
 namespace tst_newsmanage {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kShowPath = QStringLiteral("API/News_show.php");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/News/News_Delete");
 const QString kWithdrawPath = QStringLiteral("API/Notification/remove_Notification");

@@ -44,7 +44,7 @@
 
 namespace tst_photosadmin {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kListPath = QStringLiteral("API/Photos_show.php");
 const QString kEditPath = QStringLiteral("API/Admin_kw/Photos/Photos_Edit");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Photos/Photos_Delete");

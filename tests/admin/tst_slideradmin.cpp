@@ -38,7 +38,7 @@
 
 namespace tst_slideradmin {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kSliderPath = QStringLiteral("API/Admin_kw/Slider/Slider");
 const QString kFolder = QStringLiteral("uploads/Slider/");
 

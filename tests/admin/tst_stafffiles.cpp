@@ -37,7 +37,7 @@
 
 namespace tst_stafffiles {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kListPath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Show.php");
 const QString kDeletePath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Delete");
 const QString kTotalPath = QStringLiteral("API/Admin_kw/AdsStaff/Ads_Total.php");

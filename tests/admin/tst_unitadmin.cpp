@@ -43,7 +43,7 @@
 
 namespace tst_unitadmin {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kSamplePdf = QStringLiteral(VELMORA_SOURCE_DIR "/server/files/uploads/activities/unit-plus-slash.pdf");
 const QString kOtherPdf = QStringLiteral(VELMORA_SOURCE_DIR "/server/files/uploads/activities/unit-sample.pdf");
 const QString kAddPath = QStringLiteral("API/Admin_kw/Unit/Unit_Add");

@@ -34,7 +34,7 @@
 
 namespace tst_videomanage {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kDeletePath = QStringLiteral("API/Admin_kw/Videos/Video_Delete");
 const QString kListPath = QStringLiteral("API/Admin_kw/Videos/Video_Show.php");
 

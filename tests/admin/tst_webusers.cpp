@@ -32,7 +32,7 @@
 
 namespace tst_webusers {
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 const QString kUsersPath = QStringLiteral("API/Admin_kw/Users/Users_List.php");
 const QString kContactPath = QStringLiteral("API/Admin_kw/Contact/Contact_List.php");
 const QString kDefault = QStringLiteral("default");

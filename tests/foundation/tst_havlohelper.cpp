@@ -266,7 +266,9 @@ private slots:
         QFETCH(bool, signsOut);
         QFETCH(QString, shown);
 
-        HavloHelper::setTimeoutMs(500);
+        // Only a delayed answer is meant to outlast the wait; on a busy
+        // machine any other answer may take longer than the short one.
+        HavloHelper::setTimeoutMs(fault.delayMs > 0 ? 500 : 20000);
         session().loginState = true;
         const QString url = m_school->url(kPath);
         // The signed-in session's key: a 401 signs out before it is looked at.

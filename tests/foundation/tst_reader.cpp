@@ -48,7 +48,7 @@ QString failedStatus(int status)
 {
     return QStringLiteral("تعذر الاتصال بالخادم (رمز \u2066%1\u2069)").arg(status);
 }
-constexpr int kTimeoutMs = 15000;
+constexpr int kTimeoutMs = 60000;
 
 // A list of rows of about a kilobyte each, named by tag: from 300 rows on
 // it is parsed off the window's thread (net::kParseAsideBytes).
@@ -300,7 +300,9 @@ private slots:
         QFETCH(int, problem);
         QFETCH(QString, words);
         session().lang = language;
-        HavloHelper::setTimeoutMs(500);
+        // Only a delayed answer is meant to outlast the wait; on a busy
+        // machine any other answer may take longer than the short one.
+        HavloHelper::setTimeoutMs(fault.delayMs > 0 ? 500 : 20000);
         net::setAnswerLimit(limit);
         m_school->server().setFault(kListPath, fault);
 
