@@ -179,6 +179,21 @@ private:
         return screen;
     }
 
+    // The evaluation's first section with a student whose plan is stored
+    // chosen in the roster, once his plan is read; null when it is not.
+    DynamicPlanFormScreen* openWithStoredPlan()
+    {
+        if (!start(beforeSampleDeadline()))
+            return nullptr;
+        DynamicPlanFormScreen* screen = openEvaluation();
+        screen->selectSection(1);
+        QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
+        if (!planformtest::tapStudent(screen, QStringLiteral("رقية سعد"), kTimeoutMs)
+            || !QTest::qWaitFor([&loaded] { return loaded.count() == 1; }, kTimeoutMs))
+            return nullptr;
+        return screen;
+    }
+
 private slots:
     void init()
     {
@@ -403,12 +418,8 @@ private slots:
 
     void changeEmptiesEverything()
     {
-        QVERIFY2(start(beforeSampleDeadline()), qPrintable(m_world->error));
-        DynamicPlanFormScreen* screen = openEvaluation();
-        screen->selectSection(1);
-        QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
-        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("رقية سعد"), kTimeoutMs));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kTimeoutMs);
+        DynamicPlanFormScreen* screen = openWithStoredPlan();
+        QVERIFY(screen);
         QCOMPARE(screen->controller()->planId(), std::optional<int>(2));
         QVERIFY(!screen->controller()->values().empty());
         const int version = screen->formVersion();
@@ -435,12 +446,8 @@ private slots:
     // Before: the typed plan was emptied with no question.
     void changeAsksBeforeEmptyingTypedPlan()
     {
-        QVERIFY2(start(beforeSampleDeadline()), qPrintable(m_world->error));
-        DynamicPlanFormScreen* screen = openEvaluation();
-        screen->selectSection(1);
-        QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
-        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("رقية سعد"), kTimeoutMs));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kTimeoutMs);
+        DynamicPlanFormScreen* screen = openWithStoredPlan();
+        QVERIFY(screen);
         QLineEdit* period = screen->periodField()->lineEdit();
         period->setFocus();
         QTest::keyClicks(period, QStringLiteral(" 2"));

@@ -723,6 +723,7 @@ class tst_UnsavedGuard : public walk::WalkFixture {
             QVERIFY2(lost().isEmpty(), qPrintable(what + QStringLiteral(" emptied typed input without asking: ")
                                                   + lost().join(QLatin1Char(','))));
         }
+        qInfo().noquote() << name << "choices changed over typing:" << choices.size() << "texts typed:" << typed.size();
         // Nothing typed: no change asks.
         for (const TypedText& text : std::as_const(typed)) {
             if (text.input && text.input->isVisibleTo(page) && valueOf(text.input) == text.value) {
