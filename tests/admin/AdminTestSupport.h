@@ -19,6 +19,8 @@
 #include "UI/SlideRightRoute.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -246,6 +248,19 @@ inline void press(QWidget* widget)
     if (!underCentre())
         static_cast<void>(QTest::qWaitFor(underCentre, 2000));
     hometest::tap(widget);
+}
+
+// Types text into the focused input, one key event per character, as the
+// keyboard does (QTest::keyClicks takes Latin-1 letters only).
+inline void typeText(QWidget* input, const QString& text)
+{
+    input->setFocus();
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(input, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(input, &release);
+    }
 }
 
 // Which cards count: those on screen, or those the page would show once it

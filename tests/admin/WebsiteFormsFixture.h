@@ -154,12 +154,7 @@ inline std::optional<Json> firstListed(const QString& path)
 inline void typeInto(QPlainTextEdit* edit, const QString& text)
 {
     edit->moveCursor(QTextCursor::End);
-    for (const QChar letter : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
-        QApplication::sendEvent(edit, &release);
-    }
+    admintest::typeText(edit, text);
 }
 
 // The open question over form's window whether to replace a description

@@ -30,9 +30,11 @@
 #include "Widget/PullToRefresh.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -174,11 +176,25 @@ class TestPayManage : public QObject {
         return false;
     }
 
+    // The receipt numbers of the student's payments of the default year on
+    // the server.
+    QStringList studentPayIds(const QString& studentId)
+    {
+        QStringList ids;
+        for (const Json& row : server().data().value("payments")) {
+            if (json::field(row, "stud_id") == studentId && json::field(row, "year") == pay::defaultPaymentYear())
+                ids << json::field(row, "pay_id");
+        }
+        return ids;
+    }
+
     // Every card of the list, made as the list is scrolled to its end.
     static QList<PaymentCard*> allCards(PayManage* page)
     {
         if (auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"))) {
-            for (int step = 0; step < 200 && page->cards().size() < page->payments().size(); ++step) {
+            // Cards of an earlier list go at the next turn.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (int step = 0; step < 200 && page->cards().size() < page->shownPayments().size(); ++step) {
                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
                 QTest::qWait(5);
             }
@@ -815,6 +831,130 @@ private slots:
         QVERIFY(page->failureView()->isVisible());
         QCOMPARE(page->failureView()->messageLabel()->text(), paymanage::unreadablePaymentsText());
         QVERIFY(!page->isLoading());
+    }
+
+    // A ticked payment another cashier deleted on the server: the combined
+    // receipt names it, and back on the list it is neither listed nor
+    // ticked, and the button counts the payments still there.
+    // Before: it stayed listed and ticked, and the button still counted it.
+    void combinedReceiptDropsDeleted()
+    {
+        PayManage* page = openStudent();
+        QVERIFY(page);
+        const int depth = m_world->navigator->depth();
+        hometest::tap(page->selectionToggle());
+        const QList<PaymentCard*> cards = allCards(page);
+        QCOMPARE(cards.size(), studentPayIds(kStudent).size());
+        QVERIFY(cards.size() >= 3);
+        QStringList picked;
+        for (int i : {0, 1, 2}) {
+            admintest::press(cards.at(i));
+            picked << cards.at(i)->payId();
+        }
+        QCOMPARE(page->selectedIds(), picked);
+        const QString deleted = picked.at(1);
+        Json& stored = server().data().value("payments");
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            if (json::field(*it, "pay_id") == deleted) {
+                stored.erase(it);
+                break;
+            }
+        }
+        QVERIFY(!studentPayIds(kStudent).contains(deleted));
+
+        hometest::tap(page->printButton());
+        QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+        m_world->navigator->finishTransition();
+        auto* combined = qobject_cast<PayDetailsMultiple*>(m_world->navigator->topPage());
+        QVERIFY(combined);
+        QTRY_VERIFY_WITH_TIMEOUT(!combined->isLoading(), kTimeoutMs);
+        QCOMPARE(combined->missingIds(), QStringList{deleted});
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+
+        QCOMPARE(page->selectedIds(), (QStringList{picked.at(0), picked.at(2)}));
+        QVERIFY(page->printButton()->isVisible());
+        QCOMPARE(page->printButton()->text(), QStringLiteral("عرض الوصل المشترك (2)"));
+        QStringList listed;
+        for (PaymentCard* card : allCards(page)) {
+            listed << card->payId();
+            QCOMPARE(card->isSelected(), card->payId() == picked.at(0) || card->payId() == picked.at(2));
+        }
+        QStringList expected = studentPayIds(kStudent);
+        listed.sort();
+        expected.sort();
+        QCOMPARE(listed, expected);
+    }
+
+    // "عرض الكل" lists every student's payments: no banner names one student
+    // over them, nor adds for him; the student chosen again brings it back.
+    // Before: the chosen student's banner stood over every student's rows.
+    void showAllNamesNoStudent()
+    {
+        PayManage* page = openHubWithStudent();
+        QVERIFY(page);
+        QVERIFY(page->addForStudentButton()->isVisible());
+        QVERIFY(loadEnded(page, [page] { hometest::tap(page->showAllButton()); }));
+        QCOMPARE(int(page->payments().size()), int(server().data().value("payments").size()));
+        QCOMPARE(allCards(page).size(), page->payments().size());
+        QSet<QString> students;
+        for (const pay::Payment& row : page->payments())
+            students.insert(row.student);
+        QVERIFY(students.size() > 1);
+        QVERIFY(!page->addForStudentButton()->isVisible());
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            QVERIFY2(!label->isVisible() || !label->text().contains(QStringLiteral("أضافة دفع جديد لهذا الطالب")),
+                     qPrintable(label->objectName()));
+        }
+        QVERIFY(loadEnded(page, [page] { page->chooseStudent(kStudent); }));
+        QVERIFY(page->addForStudentButton()->isVisible());
+        QCOMPARE(page->addForStudentButton()->property("studentName").toString(), kStudentName);
+    }
+
+    // The search box says it finds students by name, and typing a name
+    // shows the listed payments of the students it finds; a name nobody
+    // has says so; erased, every payment shows again.
+    // Before: it filtered only the closed student picker, so typing a name
+    // changed nothing visible.
+    void searchFiltersRowsShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Latin, other case") << "sARA";
+        QTest::newRow("Arabic, part of a name") << "حيدر";
+        QTest::newRow("nobody") << "zzzq";
+    }
+
+    void searchFiltersRowsShown()
+    {
+        QFETCH(QString, typed);
+        PayManage* page = openHub();
+        QVERIFY(page);
+        QVERIFY(page->searchField()->lineEdit()->placeholderText().contains(QStringLiteral("الطالب")));
+        QVERIFY(loadEnded(page, [page] { hometest::tap(page->showAllButton()); }));
+        const int all = int(server().data().value("payments").size());
+        QCOMPARE(allCards(page).size(), all);
+        QStringList expected;
+        for (const Json& row : server().data().value("payments")) {
+            if (json::field(row, "student").toLower().contains(typed.toLower()))
+                expected << json::field(row, "pay_id");
+        }
+        QLineEdit* search = page->searchField()->lineEdit();
+        admintest::typeText(search, typed);
+        QStringList shown;
+        for (PaymentCard* card : allCards(page))
+            shown << card->payId();
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(page->emptyLabel()->isVisible(), expected.isEmpty());
+        if (expected.isEmpty())
+            QCOMPARE(page->emptyLabel()->text(), paymanage::noSearchMatchText());
+        // Nothing was read for it: the rows listed are searched.
+        QCOMPARE(int(page->payments().size()), all);
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Delete);
+        QCOMPARE(allCards(page).size(), all);
+        QVERIFY(!page->emptyLabel()->isVisible());
     }
 
     // The student list's quick action opens this screen in one-student mode.

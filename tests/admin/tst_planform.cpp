@@ -9,6 +9,7 @@
 // and the save's answer deciding whether the form closes.
 
 #include "AdminTestSupport.h"
+#include "LeaveQuestion.h"
 #include "PlanFormTestSupport.h"
 #include "Services/FailureWords.h"
 #include "TestMain.h"
@@ -20,6 +21,8 @@
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/Messages/ConfirmationDialog.h"
+#include "Services/Messages/UnsavedChangesGuard.h"
 #include "Providers/ProviderQuery.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
@@ -34,8 +37,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTest>
 
 #include <memory>
@@ -171,6 +176,21 @@ private:
             QVERIFY(screen->errorText() == std::nullopt);
             QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoadingStudents() && screen->students().size() == 40, kTimeoutMs);
         }();
+        return screen;
+    }
+
+    // The evaluation's first section with a student whose plan is stored
+    // chosen in the roster, once his plan is read; null when it is not.
+    DynamicPlanFormScreen* openWithStoredPlan()
+    {
+        if (!start(beforeSampleDeadline()))
+            return nullptr;
+        DynamicPlanFormScreen* screen = openEvaluation();
+        screen->selectSection(1);
+        QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
+        if (!planformtest::tapStudent(screen, QStringLiteral("رقية سعد"), kTimeoutMs)
+            || !QTest::qWaitFor([&loaded] { return loaded.count() == 1; }, kTimeoutMs))
+            return nullptr;
         return screen;
     }
 
@@ -398,12 +418,8 @@ private slots:
 
     void changeEmptiesEverything()
     {
-        QVERIFY2(start(beforeSampleDeadline()), qPrintable(m_world->error));
-        DynamicPlanFormScreen* screen = openEvaluation();
-        screen->selectSection(1);
-        QSignalSpy loaded(screen, &DynamicPlanFormScreen::planLoaded);
-        QVERIFY(planformtest::tapStudent(screen, QStringLiteral("رقية سعد"), kTimeoutMs));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kTimeoutMs);
+        DynamicPlanFormScreen* screen = openWithStoredPlan();
+        QVERIFY(screen);
         QCOMPARE(screen->controller()->planId(), std::optional<int>(2));
         QVERIFY(!screen->controller()->values().empty());
         const int version = screen->formVersion();
@@ -422,6 +438,50 @@ private slots:
         QCOMPARE(rating->levelOf(QStringLiteral("Reading")), std::nullopt);
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("studentSearchBlock"))->isVisibleTo(screen));
         QVERIFY(!screen->saveButton()->isEnabled());
+    }
+
+    // Another student empties what was typed into his plan: "تغيير" asks
+    // first, staying keeps the student and the text, and confirming empties
+    // the plan while the period typed, which stays, still counts.
+    // Before: the typed plan was emptied with no question.
+    void changeAsksBeforeEmptyingTypedPlan()
+    {
+        DynamicPlanFormScreen* screen = openWithStoredPlan();
+        QVERIFY(screen);
+        QLineEdit* period = screen->periodField()->lineEdit();
+        period->setFocus();
+        QTest::keyClicks(period, QStringLiteral(" 2"));
+        const QString periodTyped = period->text();
+        auto* comment = screen->fieldsHost()->findChild<QWidget*>(QStringLiteral("textarea_3"))->findChild<QPlainTextEdit*>();
+        QVERIFY(comment);
+        comment->moveCursor(QTextCursor::End);
+        admintest::typeText(comment, QStringLiteral(" جيد"));
+        const QString typed = comment->toPlainText();
+        QVERIFY(typed.endsWith(QStringLiteral(" جيد")));
+        QVERIFY(UnsavedChangesGuard::changedIn(screen));
+
+        auto* change = screen->findChild<QAbstractButton*>(QStringLiteral("changeStudentButton"));
+        QVERIFY(change);
+        QWidget* window = screen->window();
+        admintest::press(change);
+        ConfirmationDialog* question = leavequestion::shown(window);
+        QVERIFY2(question, "the typed plan was emptied without a question");
+        question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(!leavequestion::shown(window));
+        QCOMPARE(screen->selectedStudentId(), std::optional<int>(1013));
+        QVERIFY(change->isVisibleTo(screen));
+        QCOMPARE(comment->toPlainText(), typed);
+        QVERIFY(UnsavedChangesGuard::changedIn(screen));
+
+        admintest::press(change);
+        question = leavequestion::shown(window);
+        QVERIFY(question);
+        question->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+        QTRY_VERIFY(!leavequestion::shown(window));
+        QCOMPARE(screen->selectedStudentId(), std::nullopt);
+        QVERIFY(screen->controller()->values().empty());
+        QCOMPARE(period->text(), periodTyped);
+        QVERIFY(UnsavedChangesGuard::changedIn(screen));
     }
 
     void searchIgnoresLetterCase_data()

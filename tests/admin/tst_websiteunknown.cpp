@@ -74,18 +74,6 @@ QString pathOf(Write write)
     return {};
 }
 
-// Types text into edit one key event per letter, as the keyboard does.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    for (const QChar letter : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
-        QCoreApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
-        QCoreApplication::sendEvent(edit, &release);
-    }
-}
-
 QStringList idsOf(const QList<Json>& rows)
 {
     QStringList ids;
@@ -228,7 +216,7 @@ class TestWebsiteUnknown : public QObject {
             page->newGalleryBox()->click();
             if (!page->isNewGalleryMode())
                 return screen;
-            typeInto(page->newGalleryField()->lineEdit(), kNewGallery);
+            admintest::typeText(page->newGalleryField()->lineEdit(), kNewGallery);
             page->saveButton()->click();
             screen = {page, ids, 0};
             break;
@@ -258,7 +246,7 @@ class TestWebsiteUnknown : public QObject {
             if (!page || !uploadtest::pickFiles(*m_picker, QStringList{m_png}, [page] { page->pickButton()->click(); })
                 || page->files() != QStringList{m_png})
                 return screen;
-            typeInto(page->galleryField()->lineEdit(), kNewGallery);
+            admintest::typeText(page->galleryField()->lineEdit(), kNewGallery);
             page->addButton()->click();
             screen = {page, {}, 0};
             break;
@@ -274,7 +262,7 @@ class TestWebsiteUnknown : public QObject {
             auto* page = qobject_cast<Pay_Add*>(m_world->navigator->topPage());
             if (!page || !page->amountField(QStringLiteral("tuition")))
                 return screen;
-            typeInto(page->amountField(QStringLiteral("tuition"))->lineEdit(), kAmount);
+            admintest::typeText(page->amountField(QStringLiteral("tuition"))->lineEdit(), kAmount);
             auto* save = page->findChild<QAbstractButton*>(QStringLiteral("paySaveButton"));
             if (!save)
                 return screen;

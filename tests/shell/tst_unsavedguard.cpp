@@ -30,6 +30,8 @@
 #include "Admin/Pay/PayManage.h"
 #include "Admin/Pay/PaymentCard.h"
 #include "Admin/Pay/Pay_Add.h"
+#include "Admin/Ridedidi/DynamicPlanFormScreen.h"
+#include "Admin/Ridedidi/RidedidiHomeScreen.h"
 #include "Admin/StudentDetails.h"
 #include "MyHomePageWindows.h"
 #include "Services/Messages/ConfirmationDialog.h"
@@ -55,6 +57,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +165,118 @@ QVariant valueOf(const QWidget* input)
     return {};
 }
 
+// The inputs of page the user types work into.
+QList<QWidget*> textInputs(QWidget* page)
+{
+    QList<QWidget*> texts;
+    for (QWidget* input : workInputs(page)) {
+        if (qobject_cast<QLineEdit*>(input) || qobject_cast<QPlainTextEdit*>(input) || qobject_cast<QTextEdit*>(input))
+            texts.append(input);
+    }
+    return texts;
+}
+
+// The interface's word for choosing again what was chosen (another
+// student), in both languages.
+bool saysChange(const QAbstractButton* button)
+{
+    const QString text = button->text().trimmed();
+    return text == QStringLiteral("تغيير") || text.compare(QLatin1String("Change"), Qt::CaseInsensitive) == 0;
+}
+
+// The choices of page that change what it shows or what it is about (a
+// filter, a class, a student, a day, a section), found from its widgets:
+// every drop-down and date box shown with another value to take, and every
+// button that says it changes a choice made.
+QList<QWidget*> choiceControls(QWidget* page)
+{
+    QList<QWidget*> choices;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(page) || !widget->isEnabled())
+            continue;
+        if (const auto* list = qobject_cast<QComboBox*>(widget)) {
+            if (!list->isEditable() && list->count() >= 2)
+                choices.append(widget);
+        } else if (const auto* date = qobject_cast<QDateTimeEdit*>(widget)) {
+            if (!date->isReadOnly())
+                choices.append(widget);
+        } else if (const auto* button = qobject_cast<QAbstractButton*>(widget); button && saysChange(button)) {
+            choices.append(widget);
+        }
+    }
+    return choices;
+}
+
+// The choice as the user sees it: the item or day shown, or, for a button
+// that chooses again, that the choice it changes is still shown.
+QVariant choiceShown(const QWidget* choice, const QWidget* page)
+{
+    if (const auto* list = qobject_cast<const QComboBox*>(choice))
+        return QVariantList{list->currentIndex(), list->currentText()};
+    if (const auto* date = qobject_cast<const QDateTimeEdit*>(choice))
+        return date->dateTime();
+    return choice->isVisibleTo(page);
+}
+
+// Changes choice as the user does (the next item or day with the keys, a
+// press) and gives the user's way back to what it held; empty when there
+// is none (a press, a drop-down that showed no choice).
+std::function<void()> changeChoice(QWidget* choice)
+{
+    bringIntoView(choice);
+    if (auto* button = qobject_cast<QAbstractButton*>(choice)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return {};
+    }
+    QPointer<QWidget> held(choice);
+    choice->setFocus();
+    Qt::Key there = Qt::Key_Up;
+    Qt::Key back = Qt::Key_Down;
+    if (auto* list = qobject_cast<QComboBox*>(choice)) {
+        const bool chosen = list->currentIndex() >= 0;
+        if (list->currentIndex() + 1 < list->count())
+            std::swap(there, back);
+        QTest::keyClick(list, there);
+        QApplication::processEvents();
+        if (!chosen)
+            return {};
+    } else {
+        QTest::keyClick(choice, there);
+        QApplication::processEvents();
+    }
+    return [held, back] {
+        if (!held)
+            return;
+        held->setFocus();
+        QTest::keyClick(held, back);
+        QApplication::processEvents();
+    };
+}
+
+// Text the walk typed: the input, its name (a form built again makes an
+// input of the same name) and what it held then.
+struct TypedText {
+    QPointer<QWidget> input;
+    QString name;
+    QVariant value;
+};
+
+// Whether page shows typed as it was typed: in its input, or in one of the
+// same name made since.
+bool showsTyped(QWidget* page, const TypedText& typed)
+{
+    const auto holds = [page, &typed](QWidget* input) {
+        return input && page->isAncestorOf(input) && input->isVisibleTo(page) && valueOf(input) == typed.value;
+    };
+    if (holds(typed.input))
+        return true;
+    if (typed.name.isEmpty())
+        return false;
+    const QList<QWidget*> named = page->findChildren<QWidget*>(typed.name);
+    return std::any_of(named.cbegin(), named.cend(), holds);
+}
+
 // The search boxes of page the user can type into: a text field whose
 // hint or name asks to search (a search finds; it holds no work to keep).
 QList<QLineEdit*> searchBoxes(QWidget* page)
@@ -225,6 +341,11 @@ const QHash<QString, QString>& notBuilderRows()
     return reasons;
 }
 
+// A teacher's new evaluation of a student, opened from the plan list before
+// its deadline, with a student tapped in its roster: "تغيير" then chooses
+// another.
+const QString kStudentPlanRow = QStringLiteral("DynamicPlanFormScreen of a student");
+
 // Every page the sources push through a builder of their own (routes
 // pushed by name or class, and builders handed to the navigator), and the
 // sheets the lists open, as BuilderPages.h opens them; registered screens
@@ -242,11 +363,14 @@ QStringList builderRows()
         if (!rows.contains(page.name))
             rows << page.name;
     }
+    rows << kStudentPlanRow;
     return rows;
 }
 
 QString roleOf(const QString& page)
 {
+    if (page == kStudentPlanRow)
+        return QStringLiteral("staff");
     for (const auto& known : builderpages::pages() + builderpages::formPages()) {
         if (known.name == page)
             return known.role;
@@ -487,6 +611,143 @@ class tst_UnsavedGuard : public walk::WalkFixture {
         };
     }
 
+    // The plan list's first evaluation template (a plan per student), two
+    // days before the sample's deadlines, opened as its card opens it, and
+    // the first student of the form's roster tapped.
+    QWidget* openStudentPlan()
+    {
+        using namespace unsavedguard_test;
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime().addDays(-2)));
+        auto* list = qobject_cast<RidedidiHomeScreen*>(screens::make(QStringLiteral("RidedidiHomeScreen"), {}));
+        if (!list)
+            return nullptr;
+        push(list);
+        const int depth = m_world->navigator->depth();
+        for (int i = 0; i < list->templates().size(); ++i) {
+            const AvailableTemplate& shown = list->templates().at(i);
+            if (shown.templateType == TemplateType::ratingReport && !shown.isExpired()) {
+                list->openTemplate(i);
+                break;
+            }
+        }
+        if (m_world->navigator->depth() == depth)
+            return nullptr;
+        m_world->navigator->finishTransition();
+        auto* form = qobject_cast<DynamicPlanFormScreen*>(m_world->navigator->topPage());
+        if (!form)
+            return nullptr;
+        QListWidget* roster = form->studentList();
+        if (!QTest::qWaitFor([roster] { return roster->isVisible() && roster->count() > 0; }, kWaitMs))
+            return nullptr;
+        roster->scrollToItem(roster->item(0));
+        QTest::mouseClick(roster->viewport(), Qt::LeftButton, {}, roster->visualItemRect(roster->item(0)).center());
+        hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+        return form;
+    }
+
+    // A change of choice on page (a filter, a class, a student, a day) as
+    // the user makes it, with text typed into every text input: each asks
+    // first, and staying keeps the text and the choice, or the change keeps
+    // every text (shown, or shown again once the choice is taken back).
+    // With the typing erased, no change asks. Leaves nothing typed.
+    // Before: the plan form's "تغيير" emptied a typed plan with no question.
+    void choicesKeepTyping(QWidget* page, const QString& name)
+    {
+        using namespace unsavedguard_test;
+        QWidget* window = m_world->window.get();
+        const auto settle = [this] {
+            QApplication::processEvents();
+            hometest::waitUntilQuiet(m_world->server(), 60, kWaitMs);
+        };
+        QList<QPointer<QWidget>> choices;
+        for (QWidget* choice : choiceControls(page))
+            choices.append(choice);
+        if (textInputs(page).isEmpty() || choices.isEmpty())
+            return;
+        QList<TypedText> typed;
+        // Types into every text input shown and not typed into yet (a
+        // choice may show more: a section's fields).
+        const auto typeMore = [page, &typed, &settle] {
+            for (QWidget* input : textInputs(page)) {
+                const bool done = std::any_of(typed.cbegin(), typed.cend(),
+                                              [input](const TypedText& text) { return text.input == input; });
+                if (done)
+                    continue;
+                bringIntoView(input);
+                input->setFocus();
+                QTest::keyClicks(input, QStringLiteral("12"));
+                typed.append({input, input->objectName(), valueOf(input)});
+            }
+            settle();
+        };
+        const auto lost = [page, &typed] {
+            QStringList gone;
+            for (const TypedText& text : typed) {
+                if (!showsTyped(page, text))
+                    gone << (text.name.isEmpty() ? text.value.toString() : text.name);
+            }
+            return gone;
+        };
+        for (const QPointer<QWidget>& choice : std::as_const(choices)) {
+            if (!choice || !choice->isVisibleTo(page) || !choice->isEnabled() || !lost().isEmpty())
+                continue;
+            typeMore();
+            QVERIFY2(UnsavedChangesGuard::changedIn(page), qPrintable(name + QStringLiteral(": the typing was not counted")));
+            const QString what = name + QStringLiteral(": ") + describe(choice);
+            const QVariant before = choiceShown(choice, page);
+            const std::function<void()> back = changeChoice(choice);
+            settle();
+            if (ConfirmationDialog* question = leaveQuestion(window)) {
+                question->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+                QTRY_VERIFY(!leaveQuestion(window));
+                settle();
+                // Staying keeps the text and the choice as they were.
+                QVERIFY2(lost().isEmpty(), qPrintable(what + QStringLiteral(" lost typing under its question: ")
+                                                      + lost().join(QLatin1Char(','))));
+                QVERIFY2(choice && choiceShown(choice, page) == before,
+                         qPrintable(what + QStringLiteral(" changed though the user stayed")));
+                QVERIFY2(UnsavedChangesGuard::changedIn(page), qPrintable(what));
+                qInfo().noquote() << what << "asked before emptying the typing";
+                continue;
+            }
+            // No question: the typing still counts, and every text is still
+            // there, or there again once the choice is taken back (a
+            // section's fields kept aside while another is shown).
+            QVERIFY2(UnsavedChangesGuard::changedIn(page),
+                     qPrintable(what + QStringLiteral(" left the typing counted as saved")));
+            if (back) {
+                back();
+                settle();
+                QVERIFY2(!leaveQuestion(window), qPrintable(what + QStringLiteral(" asked when taken back")));
+            }
+            QVERIFY2(lost().isEmpty(), qPrintable(what + QStringLiteral(" emptied typed input without asking: ")
+                                                  + lost().join(QLatin1Char(','))));
+        }
+        qInfo().noquote() << name << "choices changed over typing:" << choices.size() << "texts typed:" << typed.size();
+        // Nothing typed: no change asks.
+        for (const TypedText& text : std::as_const(typed)) {
+            if (text.input && text.input->isVisibleTo(page) && valueOf(text.input) == text.value) {
+                text.input->setFocus();
+                QTest::keyClick(text.input, Qt::Key_Backspace);
+                QTest::keyClick(text.input, Qt::Key_Backspace);
+            }
+        }
+        settle();
+        for (const QPointer<QWidget>& choice : std::as_const(choices)) {
+            if (!choice || !choice->isVisibleTo(page) || !choice->isEnabled())
+                continue;
+            const QString what = name + QStringLiteral(": ") + describe(choice);
+            const std::function<void()> back = changeChoice(choice);
+            settle();
+            QVERIFY2(!leaveQuestion(window), qPrintable(what + QStringLiteral(" asked with nothing typed")));
+            if (back) {
+                back();
+                settle();
+                QVERIFY2(!leaveQuestion(window), qPrintable(what + QStringLiteral(" asked with nothing typed")));
+            }
+        }
+    }
+
     // A page as its users open it: a registered screen made by name
     // ("screen"), or a builder's page or a list's sheet through its opener
     // ("builder"); for a sheet, what holds its guard. Tabs that make their
@@ -508,7 +769,7 @@ class tst_UnsavedGuard : public walk::WalkFixture {
                 return opened;
             opened.page = push(made);
         } else {
-            QPointer<QWidget> shown = builderpages::open(name, *m_world);
+            QPointer<QWidget> shown = name == kStudentPlanRow ? openStudentPlan() : builderpages::open(name, *m_world);
             hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
             if (!shown)
                 return opened;
@@ -606,6 +867,9 @@ private slots:
         QPointer<QWidget> page = push(made);
         QVERIFY(page);
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        choicesKeepTyping(page, screen);
+        if (QTest::currentTestFailed())
+            return;
 
         const QList<QWidget*> inputs = workInputs(page);
         const QList<QAbstractButton*> openers = boxOpeners(page);
@@ -711,6 +975,9 @@ private slots:
         QPointer<QWidget> page = opened.page;
         const bool pushedPage = opened.pushed;
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        choicesKeepTyping(page, name);
+        if (QTest::currentTestFailed())
+            return;
         const auto leave = [&] { this->leave(opened); };
         const auto left = [&] { return isLeft(opened); };
         const QList<QWidget*> inputs = workInputs(page);
@@ -1034,6 +1301,9 @@ private slots:
         std::function<int()> ticked;
         std::function<void()> use;
         std::function<bool()> used;
+        // Back from the receipt or report to the selection, and every tick
+        // taken off as the user takes them off.
+        std::function<void()> clear;
         if (screen == QLatin1String("PayManage")) {
             // One student's payments, in selection mode.
             const Json& first = m_world->server().data().value("payments")[0];
@@ -1048,6 +1318,13 @@ private slots:
             use = [list] { list->printSelected(); };
             used = [this] { return m_world->navigator->keyAt(m_world->navigator->depth() - 1)
                                    == QLatin1String("PayDetailsMultiple"); };
+            clear = [this, list] {
+                m_world->navigator->finishTransition();
+                if (BackButton* back = backButtonOf(m_world->navigator->topPage()))
+                    back->click();
+                m_world->navigator->finishTransition();
+                hometest::tap(list->selectionToggle());
+            };
         } else {
             ShellHooks hooks;
             velmora::registerShellScreens(hooks);
@@ -1069,6 +1346,17 @@ private slots:
             ticked = [report] { return int(report->tickedIds().size()); };
             use = [report] { report->buildReport(); };
             used = [report] { return !report->isBuilding() && !report->report().isEmpty(); };
+            clear = [report] {
+                backButtonOf(report)->click();
+                // The selection's chips are laid out at the next turn.
+                QAbstractButton* clearAll = nullptr;
+                const bool shown = QTest::qWaitFor([&] {
+                    clearAll = report->findChild<QAbstractButton*>(QStringLiteral("clearSelectionButton"));
+                    return clearAll && clearAll->isVisible();
+                }, kWaitMs);
+                if (shown)
+                    hometest::tap(clearAll);
+            };
         }
         QVERIFY(item(0) && item(1));
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
@@ -1114,6 +1402,20 @@ private slots:
         use();
         QTRY_VERIFY_WITH_TIMEOUT(used(), kWaitMs);
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
+
+        // Back to the selection, every tick taken off: nothing is left to
+        // lose, and back leaves at once.
+        // Before: once the receipt had opened, taking the ticks off asked
+        // about ticks no longer there.
+        clear();
+        QCOMPARE(m_world->navigator->topPage(), page);
+        QCOMPARE(ticked(), 0);
+        QVERIFY(!UnsavedChangesGuard::changedIn(page));
+        const int depth = m_world->navigator->depth();
+        backButtonOf(page)->click();
+        m_world->navigator->finishTransition();
+        QVERIFY2(!leaveQuestion(m_world->window.get()), "back asked with nothing ticked");
+        QCOMPARE(m_world->navigator->depth(), depth - 1);
     }
 
     // The attendance sheet's marks, its details sheet's note and behaviour

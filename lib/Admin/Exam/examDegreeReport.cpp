@@ -837,12 +837,11 @@ void examDegreeReport::setTypeFilter(std::optional<QString> type)
 
 void examDegreeReport::toggleExam(int examId)
 {
-    const qsizetype before = m_ticked.size();
     if (m_ticked.contains(examId))
         m_ticked.removeAll(examId);
     else
         m_ticked.append(examId);
-    noteSelection(before);
+    noteSelection();
     refreshTicks();
     refreshAppBar();
 }
@@ -853,15 +852,15 @@ void examDegreeReport::clearSelection()
     m_ticked.clear();
     // Cleared on purpose: nothing is left to ask about.
     if (before > 0)
-        noteSelection(before);
+        noteSelection();
     refreshTicks();
     refreshAppBar();
 }
 
-void examDegreeReport::noteSelection(qsizetype before)
+void examDegreeReport::noteSelection()
 {
     if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this)) {
-        guard->noteSelection(QStringLiteral("tickedExams"), before, m_ticked.size(),
+        guard->noteSelection(QStringLiteral("tickedExams"), m_ticked.size(),
                              QStringLiteral("The exams you ticked will be unticked. Leave the page?"),
                              QStringLiteral("ستُلغى علامات الامتحانات التي حددتها. هل تريد مغادرة الصفحة؟"));
     }

@@ -116,9 +116,9 @@ private:
     void refresh();
     void refreshAppBar();
     void refreshSelection();
-    // The ticked exams changed from before: a selection that took a while
-    // asks before the page is left.
-    void noteSelection(qsizetype before);
+    // The ticked exams changed: a selection that took a while asks before
+    // the page is left.
+    void noteSelection();
     void refreshChipRow();
     void refreshSelectedBar();
     // The ticks shown after one changed: the cards, the ticked row and the

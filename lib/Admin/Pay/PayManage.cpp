@@ -529,7 +529,7 @@ void PayManage::buildFilters(QVBoxLayout* column, QWidget* parent)
     m_search = new TextField(searchBox);
     m_search->setObjectName(QStringLiteral("paySearchField"));
     m_search->setLeadingIcon(QStringLiteral("search"));
-    m_search->setPlaceholderText(QStringLiteral("ابحث..."));
+    m_search->setPlaceholderText(paymanage::searchHint());
     connect(m_search->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString& text) { filterSearchResults(text); });
     searchRow->addWidget(m_search, 1);
@@ -565,8 +565,26 @@ QList<Json> PayManage::selectedRows() const
     return rows;
 }
 
+bool PayManage::matchesSearch(const pay::Payment& row) const
+{
+    return m_searchText.isEmpty() || row.student.toLower().contains(m_searchText);
+}
+
+QList<pay::Payment> PayManage::shownPayments() const
+{
+    if (m_searchText.isEmpty())
+        return m_payments;
+    QList<pay::Payment> shown;
+    for (const pay::Payment& row : m_payments) {
+        if (matchesSearch(row))
+            shown.append(row);
+    }
+    return shown;
+}
+
 void PayManage::getData(bool showAll)
 {
+    m_listingAll = showAll && !m_single;
     m_loadingFor = showAll ? std::nullopt : m_studentId;
     startPaymentsLoad(showAll ? paymanage::showAllAddress(m_type)
                               : paymanage::studentAddress(m_year, m_studentId, m_classId, m_type));
@@ -670,10 +688,15 @@ void PayManage::getDataStudent()
 
 void PayManage::filterSearchResults(const QString& query)
 {
+    // The list shows the payments of the students found, as the picker does.
+    const QString wanted = query.toLower();
+    const bool listChanges = wanted != m_searchText;
+    m_searchText = wanted;
+    if (listChanges)
+        rebuildCards();
     if (query.isEmpty()) {
         m_shownStudents = m_students;
     } else {
-        const QString wanted = query.toLower();
         m_shownStudents.clear();
         for (const Json& row : std::as_const(m_students)) {
             if (pay::textOf(row, "stud_name").toLower().contains(wanted))
@@ -771,14 +794,13 @@ void PayManage::toggleSelectionMode()
     m_selectedFor.clear();
     // Leaving the selection drops it on purpose: nothing is left to ask about.
     if (before > 0)
-        noteSelection(before);
+        noteSelection();
     refreshSelection();
 }
 
 void PayManage::toggleSelected(const pay::Payment& row)
 {
     const QString id = row.id;
-    const qsizetype before = m_selected.size();
     if (m_selected.removeOne(id)) {
         m_selectedRows.remove(id);
         m_selectedFor.remove(id);
@@ -787,14 +809,14 @@ void PayManage::toggleSelected(const pay::Payment& row)
         m_selectedRows.insert(id, row);
         m_selectedFor.insert(id, m_listStudent.value_or(QString()));
     }
-    noteSelection(before);
+    noteSelection();
     refreshSelection();
 }
 
-void PayManage::noteSelection(qsizetype before)
+void PayManage::noteSelection()
 {
     if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this)) {
-        guard->noteSelection(QStringLiteral("tickedPayments"), before, m_selected.size(),
+        guard->noteSelection(QStringLiteral("tickedPayments"), m_selected.size(),
                              QStringLiteral("The payments you ticked will be unticked. Leave the page?"),
                              QStringLiteral("ستُلغى علامات الدفعات التي حددتها. هل تريد مغادرة الصفحة؟"));
     }
@@ -807,7 +829,7 @@ void PayManage::openAdd()
 
 void PayManage::openAddForStudent()
 {
-    if (!m_studentId)
+    if (!m_studentId || m_listingAll)
         return;
     QVariantMap arguments{{QStringLiteral("singleStudent"), true},
                           {QStringLiteral("targetStudentId"), *m_studentId},
@@ -905,8 +927,15 @@ void PayManage::printSelected()
         if (m_selectedFor.value(id) != student)
             student.clear();
     }
-    SlideRightRoute route(
-        [selected = m_selected, student]() -> QWidget* { return new PayDetailsMultiple(selected, student); });
+    QPointer<PayManage> self(this);
+    SlideRightRoute route([selected = m_selected, student, self]() -> QWidget* {
+        auto* combined = new PayDetailsMultiple(selected, student);
+        if (self) {
+            connect(combined, &PayDetailsMultiple::loaded, self,
+                    [self, combined] { self->dropDeleted(combined->missingIds()); });
+        }
+        return combined;
+    });
     route.name = QStringLiteral("PayDetailsMultiple");
     navigator->push(route);
     // The selection has served: its receipt is open.
@@ -914,10 +943,28 @@ void PayManage::printSelected()
         guard->markClean();
 }
 
+void PayManage::dropDeleted(const QStringList& payIds)
+{
+    if (payIds.isEmpty())
+        return;
+    const auto gone = [&payIds](const QString& id) { return payIds.contains(id.trimmed()); };
+    for (const QString& id : QStringList(m_selected)) {
+        if (gone(id)) {
+            m_selected.removeOne(id);
+            m_selectedRows.remove(id);
+            m_selectedFor.remove(id);
+        }
+    }
+    if (m_payments.removeIf([&gone](const pay::Payment& row) { return gone(row.id); }) > 0)
+        rebuildCards();
+    refreshSelection();
+}
+
 void PayManage::rebuildCards()
 {
     QWidget* column = m_column->parentWidget();
-    m_lazyCards->reset(int(m_payments.size()), [this, column, rows = m_payments](int index) -> QWidget* {
+    const QList<pay::Payment> shown = shownPayments();
+    m_lazyCards->reset(int(shown.size()), [this, column, rows = shown](int index) -> QWidget* {
         const pay::Payment& row = rows.at(index);
         auto* card = new PaymentCard(row, m_selecting, m_selected.contains(row.id), column);
         connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->payment()); });
@@ -976,11 +1023,17 @@ void PayManage::refreshState()
     m_notice->refresh();
     // The student's empty list speaks of the student; before one is chosen
     // the list is every payment of the fee type, and its emptiness says that.
-    m_empty->setText(m_studentId            ? paymanage::noStudentPaymentsText()
+    // Every student's payments name no one student: no banner over them.
+    const bool forStudent = m_studentId.has_value() && !m_listingAll;
+    const bool searchHidesAll =
+        !m_payments.isEmpty()
+        && std::none_of(m_payments.cbegin(), m_payments.cend(), [this](const pay::Payment& row) { return matchesSearch(row); });
+    m_empty->setText(searchHidesAll            ? paymanage::noSearchMatchText()
+                     : forStudent              ? paymanage::noStudentPaymentsText()
                      : m_lastAddress.isEmpty() ? paymanage::chooseStudentText()
                                                : paymanage::noPaymentsText());
-    m_empty->setVisible(m_payments.isEmpty() && !m_loading);
-    m_addForStudent->setVisible(m_studentId.has_value());
+    m_empty->setVisible((m_payments.isEmpty() || searchHidesAll) && !m_loading);
+    m_addForStudent->setVisible(forStudent);
     static_cast<paymanage::StudentAddButton*>(m_addForStudent)->setName(m_studentName.value_or(QString()));
     m_addForStudent->setProperty("studentName", m_studentName.value_or(QString()));
     if (m_studentRing)

@@ -13,7 +13,8 @@
 // fresh one. A new load of the payments (or of the students) drops the one
 // before it, so an older answer never replaces a newer one. The selected
 // receipt numbers survive reloads and filter changes; only the selection
-// toggle empties them.
+// toggle empties them, and a payment the combined receipt found deleted on
+// the server leaves them (and the list).
 
 #include "Model/Payment.h"
 #include "Services/Network/HavloCacheHelper.h"
@@ -71,6 +72,10 @@ inline QString noPaymentsText() { return QStringLiteral("لا توجد دفعا�
 inline QString unreadablePaymentsText() { return QStringLiteral("تعذر قراءة قائمة الدفعات من الخادم"); }
 // Before anything is listed: what to do to see payments.
 inline QString chooseStudentText() { return QStringLiteral("اختر الصف والطالب لعرض الدفعات"); }
+// The search box finds students by name, in the picker and in the list.
+inline QString searchHint() { return QStringLiteral("ابحث باسم الطالب..."); }
+// Payments are listed, but none of a student whose name holds the search.
+inline QString noSearchMatchText() { return QStringLiteral("لا توجد دفعات لطالب يطابق اسمه البحث"); }
 
 } // namespace paymanage
 
@@ -90,8 +95,9 @@ public:
     // Loads the students of the chosen class (hub mode); clears the chosen
     // student.
     void getDataStudent();
-    // Shows the students whose name holds query (case ignored); a chosen
-    // student that goes out of sight is cleared.
+    // Shows the students whose name holds query (case ignored), in the
+    // student picker and among the payments listed; a chosen student that
+    // goes out of sight is cleared.
     void filterSearchResults(const QString& query);
 
     // What the controls do.
@@ -118,6 +124,10 @@ public:
 
     bool isSingleStudent() const { return m_single; }
     const QList<pay::Payment>& payments() const { return m_payments; }
+    // The payments listed whose student's name holds the search.
+    QList<pay::Payment> shownPayments() const;
+    // Every payment of the fee type is listed ("عرض الكل"), not one student's.
+    bool isListingAll() const { return m_listingAll; }
     bool isLoading() const { return m_loading; }
     bool isLoadingStudents() const { return m_loadingStudents; }
     bool isSelecting() const { return m_selecting; }
@@ -173,9 +183,13 @@ private:
     void rebuildCards();
     void refreshStudentPicker();
     void refreshSelection();
-    // The ticked payments changed from before: a selection that took a
-    // while asks before the list is left.
-    void noteSelection(qsizetype before);
+    // The ticked payments changed: a selection that took a while asks
+    // before the list is left.
+    void noteSelection();
+    // The payments the combined receipt found deleted on the server leave
+    // the list and the selection.
+    void dropDeleted(const QStringList& payIds);
+    bool matchesSearch(const pay::Payment& row) const;
     void refreshState();
     void openEntry(const QVariantMap& arguments);
     void placeAddButton();
@@ -185,6 +199,9 @@ private:
     QList<pay::Payment> m_payments;
     // The address the payments shown were read for (student, fee type, year).
     QString m_paymentsFor;
+    // The list asked for is every student's: no student's banner over it.
+    bool m_listingAll = false;
+    QString m_searchText;
     bool m_loading = false;
     bool m_loadingStudents = false;
     bool m_failed = false;

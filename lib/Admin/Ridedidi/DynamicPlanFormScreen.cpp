@@ -299,7 +299,9 @@ QWidget* DynamicPlanFormScreen::buildFormPage()
     m_changeStudent = new AppButton(AppButton::Text, QStringLiteral("تغيير"), m_chosenBox);
     m_changeStudent->setObjectName(QStringLiteral("changeStudentButton"));
     m_changeStudent->setKeepsCase(true);
-    connect(m_changeStudent, &QAbstractButton::clicked, this, [this] { clearStudent(); });
+    // Another student empties the plan typed for this one: asked first.
+    connect(m_changeStudent, &QAbstractButton::clicked, this,
+            [this] { UnsavedChangesGuard::confirmChange(m_fieldsHost, [this] { clearStudent(); }); });
     chosenRow->addWidget(m_changeStudent);
     studentColumn->addWidget(m_chosenBox);
     column->addWidget(m_studentBlock);

@@ -249,12 +249,15 @@ void UnsavedChangesGuard::noteChoice(const QString& key, const QVariant& before,
         it->second = after;
 }
 
-void UnsavedChangesGuard::noteSelection(const QString& key, qsizetype before, qsizetype after, const QString& textEn,
+void UnsavedChangesGuard::noteSelection(const QString& key, qsizetype count, const QString& textEn,
                                         const QString& textAr)
 {
     m_selectionText = std::make_pair(textEn, textAr);
     m_selectionKeys.insert(key);
-    noteChoice(key, before >= 2, after >= 2);
+    // Compared with nothing at stake, not with the selection held when the
+    // page was last clean: a selection that served (its receipt opened) and
+    // is then emptied loses nothing, and one changed since is new work.
+    noteChoice(key, false, count >= 2);
 }
 
 void UnsavedChangesGuard::retextNotedChoices(const std::function<std::optional<QString>(const QString&)>& translate)
@@ -326,12 +329,13 @@ bool UnsavedChangesGuard::onlySelectionChanged() const
     return !inputsChanged();
 }
 
-bool UnsavedChangesGuard::inputsChanged() const
+bool UnsavedChangesGuard::inputsChanged(const QWidget* within) const
 {
     if (!m_page)
         return false;
+    const QWidget* root = within ? within : m_page.data();
     for (const auto& [input, first] : m_choices) {
-        if (!input || !counts(input))
+        if (!input || !counts(input) || (within && !within->isAncestorOf(input)))
             continue;
         if (const std::optional<QVariant> now = choiceValue(input); now && *now != first)
             return true;
@@ -339,7 +343,7 @@ bool UnsavedChangesGuard::inputsChanged() const
     // A text typed into is changed while it differs from what it held
     // before; one changed where the guard could not see it before (a
     // button inserting into it) counts as changed.
-    for (const QWidget* input : m_page->findChildren<QWidget*>()) {
+    for (const QWidget* input : root->findChildren<QWidget*>()) {
         if (!counts(input) || !textTyped(input).value_or(false))
             continue;
         const auto noted = std::find_if(m_texts.cbegin(), m_texts.cend(),
@@ -388,6 +392,20 @@ ConfirmationDialog* UnsavedChangesGuard::confirmReload(const QWidget* context, s
     return changed->ask(Purpose::Reload, std::move(reload));
 }
 
+ConfirmationDialog* UnsavedChangesGuard::confirmChange(const QWidget* emptied, std::function<void()> change)
+{
+    UnsavedChangesGuard* guard = of(emptied);
+    const bool pageWide = guard && emptied == guard->page();
+    const bool losing = guard && (pageWide ? guard->hasChanges() && !guard->onlySelectionChanged()
+                                           : guard->inputsChanged(emptied));
+    if (!losing) {
+        if (change)
+            change();
+        return nullptr;
+    }
+    return guard->ask(Purpose::Change, std::move(change));
+}
+
 void UnsavedChangesGuard::reloadOnPress(QAbstractButton* button, std::function<void()> reload)
 {
     // The question belongs to the button's page: reload never outlives it.
@@ -411,7 +429,8 @@ ConfirmationDialog* UnsavedChangesGuard::ask(Purpose purpose, std::function<void
         titleText(m_page), questionText(), leaveText(m_page, purpose),
         [self, purpose, go = std::move(go)](ConfirmationDialog* dialog) {
             dialog->reject();
-            if (self) {
+            // A change empties only its part: the rest of the page still counts.
+            if (self && purpose != Purpose::Change) {
                 self->markClean();
                 if (purpose == Purpose::Leave)
                     emit self->discarded();
@@ -431,6 +450,10 @@ QString UnsavedChangesGuard::titleText(const QWidget* context)
 
 QString UnsavedChangesGuard::messageText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Change)
+        return AppScope::textsOf(context).choose(
+            QStringLiteral("What you typed here is not saved, and this choice empties it. Change and lose it?"),
+            QStringLiteral("لم يُحفظ ما كتبته في هذه الصفحة، وهذا الاختيار يمحوه. هل تريد التغيير وفقدانه؟"));
     if (purpose == Purpose::Reload)
         return AppScope::textsOf(context).choose(
             QStringLiteral("What you typed here is not saved. Reload the page and lose it?"),
@@ -442,6 +465,8 @@ QString UnsavedChangesGuard::messageText(const QWidget* context, Purpose purpose
 
 QString UnsavedChangesGuard::leaveText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Change)
+        return AppScope::textsOf(context).choose(QStringLiteral("Change"), QStringLiteral("تغيير"));
     if (purpose == Purpose::Reload)
         return AppScope::textsOf(context).choose(QStringLiteral("Reload"), QStringLiteral("إعادة التحميل"));
     return AppScope::textsOf(context).choose(QStringLiteral("Leave"), QStringLiteral("مغادرة"));
@@ -449,6 +474,12 @@ QString UnsavedChangesGuard::leaveText(const QWidget* context, Purpose purpose)
 
 QString UnsavedChangesGuard::savingText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Change)
+        return AppScope::textsOf(context).choose(
+            QStringLiteral("What you typed is being saved and the server has not answered yet. Changing does not "
+                           "stop the save, and you will be told how it ends. Change anyway?"),
+            QStringLiteral("يجري حفظ ما كتبته ولم يصل رد الخادم بعد. التغيير لا يوقف الحفظ، وستُبلَّغ بنتيجته. "
+                           "هل تريد التغيير؟"));
     if (purpose == Purpose::Reload)
         return AppScope::textsOf(context).choose(
             QStringLiteral("What you typed is being saved and the server has not answered yet. Reloading does not "
@@ -464,6 +495,10 @@ QString UnsavedChangesGuard::savingText(const QWidget* context, Purpose purpose)
 
 QString UnsavedChangesGuard::notSentText(const QWidget* context, Purpose purpose)
 {
+    if (purpose == Purpose::Change)
+        return AppScope::textsOf(context).choose(
+            QStringLiteral("The save could not be sent: what you typed is not saved. Change and lose it?"),
+            QStringLiteral("تعذّر إرسال الحفظ، فلم يُحفظ ما كتبته. هل تريد التغيير وفقدانه؟"));
     if (purpose == Purpose::Reload)
         return AppScope::textsOf(context).choose(
             QStringLiteral("The save could not be sent: what you typed is not saved. Reload the page and lose it?"),
@@ -476,6 +511,9 @@ QString UnsavedChangesGuard::notSentText(const QWidget* context, Purpose purpose
 QString UnsavedChangesGuard::unknownText(const QWidget* context, const QString& url, bool answered, Purpose purpose)
 {
     const bool reload = purpose == Purpose::Reload;
+    if (purpose == Purpose::Change)
+        return AppScope::textsOf(context).choose(net::unknownTextEnglish(url, answered) + QStringLiteral(" Change anyway?"),
+                                                 net::unknownText(url, answered) + QStringLiteral(" هل تريد التغيير؟"));
     return AppScope::textsOf(context).choose(
         net::unknownTextEnglish(url, answered)
             + (reload ? QStringLiteral(" Reload the page?") : QStringLiteral(" Leave the page?")),

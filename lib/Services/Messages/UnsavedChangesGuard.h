@@ -9,7 +9,9 @@
 //
 // A reload replaces what the page holds as surely as leaving it: every
 // reload (a pull, F5, a retry, another day or filter) goes through
-// confirmReload(), which asks the same way before anything is read anew.
+// confirmReload(), which asks the same way before anything is read anew. A
+// choice that empties typed input without reading anything (another
+// student for a plan) goes through confirmChange().
 //
 // Choices count too: drop-downs, tick-boxes, radio buttons, date and number
 // boxes (and buttons marked with the property "unsavedChoice"). The guard
@@ -76,12 +78,12 @@ public:
     // is kept as the value to compare with).
     void noteChoice(const QString& key, const QVariant& before, const QVariant& after);
     // The user ticked or unticked items of the selection key (payments for
-    // one receipt, exams for one report): from before to after items. A
-    // selection of two or more is work that took a while, and leaving asks
-    // with text (English, Arabic) instead of the typing question; a single
-    // tick is made again in one tap and asks nothing.
-    void noteSelection(const QString& key, qsizetype before, qsizetype after, const QString& textEn,
-                       const QString& textAr);
+    // one receipt, exams for one report), which now holds count items. A
+    // selection of two or more, made since the page was last clean, is work
+    // that took a while, and leaving asks with text (English, Arabic)
+    // instead of the typing question; a single tick is made again in one
+    // tap and asks nothing, and nothing ticked leaves nothing to lose.
+    void noteSelection(const QString& key, qsizetype count, const QString& textEn, const QString& textAr);
     // The page's list items were put into another language: the noted
     // choices of its drop-downs are compared in that language too.
     void retextNotedChoices(const std::function<std::optional<QString>(const QString&)>& translate);
@@ -97,9 +99,16 @@ public:
     static ConfirmationDialog* confirmReload(const QWidget* context, std::function<void()> reload);
     // A press on button (a retry) reloads through confirmReload().
     static void reloadOnPress(QAbstractButton* button, std::function<void()> reload);
+    // A choice that empties the inputs inside emptied (part of a page, or
+    // all of it): runs change at once when nothing typed or chosen there
+    // would be lost; otherwise asks first, and runs it only on the user's
+    // word. Staying keeps the input and the choice as they were; what the
+    // page holds outside emptied still counts after the change.
+    static ConfirmationDialog* confirmChange(const QWidget* emptied, std::function<void()> change);
 
-    // What the question is about: leaving the page, or reading it anew.
-    enum class Purpose { Leave, Reload };
+    // What the question is about: leaving the page, reading it anew, or
+    // another choice that empties part of it.
+    enum class Purpose { Leave, Reload, Change };
 
     static QString titleText(const QWidget* context);
     static QString messageText(const QWidget* context, Purpose purpose = Purpose::Leave);
@@ -134,8 +143,9 @@ private:
     // Notes what the text input holds while the user has not changed it.
     void noteText(QWidget* input);
     void closeQuestion();
-    // Whether an input of the page holds typing or a changed choice.
-    bool inputsChanged() const;
+    // Whether an input of the page (inside within, when given) holds
+    // typing or a changed choice.
+    bool inputsChanged(const QWidget* within = nullptr) const;
     // Whether a noted selection is all that would be lost.
     bool onlySelectionChanged() const;
     // What the question says now: the writes in flight, the last one's end.
