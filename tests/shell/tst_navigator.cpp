@@ -70,6 +70,8 @@ private slots:
     void failedPageShowsCustomErrorAfterItIsInstalled();
     void customErrorRestartLeavesOnlyTheHomePage();
     void routerStackKeepsLeadingPages();
+    void doubleClickLandsOnce_data();
+    void doubleClickLandsOnce();
     void mouseDragScrollsLists();
     void lottieAnimationRenders();
 
@@ -307,6 +309,54 @@ void TestNavigator::routerStackKeepsLeadingPages()
     QCOMPARE(navigator.depth(), 1);
     QVERIFY(navigator.topPage()->isVisible() || !navigator.isVisible());
     QCOMPARE(built, 4);
+}
+
+// A double click on a button lands once when its first click opened a page:
+// the second press reaches neither the button the page has not covered yet
+// while it slides in, nor what the page holds where the button was (its
+// back arrow). A button whose click opens nothing takes both clicks, as Qt
+// has it (a guard: the rule swallows no other double click).
+void TestNavigator::doubleClickLandsOnce_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("animated");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("opens a page that slides in") << true << true << 1 << 2;
+    QTest::newRow("opens a page with a back button in its place") << true << false << 1 << 2;
+    QTest::newRow("opens nothing (guard)") << false << true << 2 << 1;
+}
+
+void TestNavigator::doubleClickLandsOnce()
+{
+    QFETCH(bool, opens);
+    QFETCH(bool, animated);
+    QFETCH(int, clicks);
+    QFETCH(int, depth);
+    Navigator navigator;
+    QVERIFY(showAnimated(navigator, {}));
+    animation::setDurationScale(animated ? 1 : 0);
+    auto* base = namedPage(QStringLiteral("base"));
+    auto* button = new QPushButton(QStringLiteral("open"), base);
+    button->setGeometry(20, 20, 120, 40);
+    navigator.push(SlideRightRoute(base));
+    navigator.finishTransition();
+    int clicked = 0;
+    connect(button, &QPushButton::clicked, &navigator, [&] {
+        ++clicked;
+        if (!opens)
+            return;
+        // The opened page's back button lies where the button was.
+        auto* page = namedPage(QStringLiteral("opened"));
+        auto* back = new QPushButton(QStringLiteral("back"), page);
+        back->setGeometry(button->geometry());
+        connect(back, &QPushButton::clicked, &navigator, [&navigator] { navigator.maybePop(); });
+        navigator.push(SlideRightRoute(page));
+    });
+    QTest::mouseDClick(navigator.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    navigator.finishTransition();
+    QCOMPARE(clicked, clicks);
+    QCOMPARE(navigator.depth(), depth);
 }
 
 void TestNavigator::mouseDragScrollsLists()
