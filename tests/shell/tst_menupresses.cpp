@@ -116,7 +116,11 @@ void secondClick(const QPoint& global, int firstPressAt, QWidget* fallback)
 class QuietPrinter final : public PrintService {
 public:
     bool canPrint() const override { return true; }
-    void printPdf(QWidget*, const QByteArray&, const QString&, const QPageLayout&, std::function<void(bool)>) override {}
+    void printPdf(QWidget*, const QByteArray&, const QString&, const QPageLayout&, std::function<void(bool)>) override
+    {
+        ++asked;
+    }
+    int asked = 0;
 };
 
 // Whether each printout built for an ancestor of button ended with the
@@ -184,6 +188,8 @@ class TestMenuPresses : public walk::WalkFixture {
     reachedfiles::Reached m_reached;
     int m_chosen = 0;
     int m_printed = 0;
+    int m_previews = 0;
+    std::shared_ptr<menupresses::QuietPrinter> m_printer = std::make_shared<menupresses::QuietPrinter>();
 
     // The row's page, opened afresh in a renewed world.
     QWidget* open(const QString& role, const QString& source, const QString& name, const QString& language)
@@ -358,12 +364,16 @@ class TestMenuPresses : public walk::WalkFixture {
         // at once opens none).
         Navigator* navigator = m_world->navigator;
         const int depth = navigator->depth();
-        if (!QTest::qWaitFor([&] { return (navigator->depth() > depth || builds.built > 0) && !navigator->isAnimating(); },
-                             5000))
+        const int asked = m_printer->asked;
+        if (!QTest::qWaitFor([&] {
+                return (navigator->depth() > depth || builds.built > 0 || m_printer->asked > asked)
+                       && !navigator->isAnimating();
+            }, 5000))
             qWarning("%s opened nothing", qPrintable(kind));
         watch.firstDone();
         menupresses::secondClick(global, pressedAt, window);
         const Outcome outcome = watch.finish();
+        m_previews += outcome.previews;
         if (outcome.pushed > 1 || outcome.previews > 1)
             *faults << QStringLiteral("%1: a double click pushed %2 pages, %3 of them previews")
                            .arg(kind).arg(outcome.pushed).arg(outcome.previews);
@@ -374,7 +384,12 @@ class TestMenuPresses : public walk::WalkFixture {
     }
 
 private slots:
-    void initTestCase() { setPrintService(std::make_shared<menupresses::QuietPrinter>()); }
+    void initTestCase() { setPrintService(m_printer); }
+    void cleanupTestCase()
+    {
+        setPrintService(nullptr);
+        endRun();
+    }
 
     void pages_data()
     {
@@ -481,7 +496,7 @@ private slots:
     void everyMenuWasChosenFrom()
     {
         QVERIFY2(m_chosen > 0, "no menu item was chosen");
-        QVERIFY2(m_printed > 0, "no print button was pressed");
+        QVERIFY2(m_printed > 0 && m_previews > 0, "no print button was pressed or opened its preview");
         static const QRegularExpression makes(QString::fromLatin1(R"re(new\s+QMenu\b)re"));
         QStringList stale;
         const QStringList missing = reachedfiles::unreached(makes, m_reached, menupresses::leftOut(), &stale);

@@ -68,16 +68,12 @@ protected:
     }
 
 private:
-    static bool inPopup(const QWidget* widget)
-    {
-        return widget->window() && widget->window()->windowType() == Qt::Popup;
-    }
-
     // The press at stamp reached a widget inside widget first and is being
-    // handed on to its parents.
+    // handed on to its parents (never to the same widget again: a second
+    // press may come at the same time stamp).
     bool passedOn(const QWidget* widget, quint64 stamp) const
     {
-        return m_pressed && stamp == m_pressStamp && (m_pressed == widget || widget->isAncestorOf(m_pressed));
+        return m_pressed && stamp == m_pressStamp && m_pressed != widget && widget->isAncestorOf(m_pressed);
     }
 
     // Whether press is the second press of a double click.
@@ -112,6 +108,11 @@ private:
 };
 
 } // namespace
+
+bool inPopup(const QWidget* widget)
+{
+    return widget->window() && widget->window()->windowType() == Qt::Popup;
+}
 
 void installPressRules()
 {

@@ -8,7 +8,12 @@
 // word of a field, a row of a list) reaches it as ever, and so do the
 // open popups (menus, a drop-down's list), which keep their own rules.
 
+class QWidget;
+
 namespace design {
+
+// Whether widget lies in a popup (a menu, a drop-down's open list).
+bool inPopup(const QWidget* widget);
 
 // The rule above, for every window from now on (the navigator installs it
 // as the first one is made).
