@@ -24,39 +24,43 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The user's own presses only: what the code sends on is its own.
-        if (!watched->isWidgetType() || !event->spontaneous())
+        if (!event->spontaneous())
             return QObject::eventFilter(watched, event);
-        auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            // Handed on to the parents: the widget it reached first decided.
-            if (mouse->timestamp() == 0 || passedOn(widget, mouse->timestamp()))
+            // When and where a press came is told by the window it came to:
+            // a list that scrolls by dragging hands its widget the press
+            // later, without its time.
+            if (watched->isWindowType()) {
+                notePress(*static_cast<QMouseEvent*>(event));
                 break;
-            // Qt reports no double click after a menu closed, so the second
-            // press is told by its time and place here.
-            if (secondPress(*mouse) && firstPressShown(widget)) {
-                m_swallowing = true;
-                event->accept();
-                return true;
             }
-            m_pressed = widget;
-            m_pressStamp = mouse->timestamp();
-            m_pressAt = mouse->globalPosition();
-            m_workShown = false;
-            m_swallowing = false;
+            [[fallthrough]];
+        case QEvent::MouseButtonDblClick:
+            // The widget it reaches first decides; its parents it is handed
+            // on to do not.
+            if (!watched->isWidgetType() || !m_undecided)
+                break;
+            m_undecided = false;
+            if (m_second) {
+                if (firstPressShown(static_cast<QWidget*>(watched))) {
+                    m_swallowing = true;
+                    event->accept();
+                    return true;
+                }
+            } else {
+                m_pressed = static_cast<QWidget*>(watched);
+            }
             break;
-        }
         case QEvent::MouseButtonRelease:
-            if (m_swallowing) {
+            if (m_swallowing && watched->isWidgetType()) {
                 m_swallowing = false;
                 event->accept();
                 return true;
             }
             break;
         case QEvent::MouseMove:
-            if (m_swallowing && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) {
+            if (m_swallowing && watched->isWidgetType() && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) {
                 event->accept();
                 return true;
             }
@@ -68,12 +72,20 @@ protected:
     }
 
 private:
-    // The press at stamp reached a widget inside widget first and is being
-    // handed on to its parents (never to the same widget again: a second
-    // press may come at the same time stamp).
-    bool passedOn(const QWidget* widget, quint64 stamp) const
+    // A press came to a window: the first of a click, or the second of a
+    // double click (Qt reports none after a menu closed, so it is told by
+    // its time and place here).
+    void notePress(const QMouseEvent& press)
     {
-        return m_pressed && stamp == m_pressStamp && m_pressed != widget && widget->isAncestorOf(m_pressed);
+        m_second = secondPress(press);
+        m_undecided = true;
+        m_swallowing = false;
+        if (m_second)
+            return;
+        m_pressed = nullptr;
+        m_pressStamp = press.timestamp();
+        m_pressAt = press.globalPosition();
+        m_workShown = false;
     }
 
     // Whether press is the second press of a double click.
@@ -97,12 +109,16 @@ private:
     }
 
     // The widget the last first press reached (not the parents it was
-    // handed on to), when and where.
+    // handed on to), when and where it came.
     QPointer<QWidget> m_pressed;
     quint64 m_pressStamp = 0;
     QPointF m_pressAt;
     // A write went out since that press.
     bool m_workShown = false;
+    // The last press is the second of a double click.
+    bool m_second = false;
+    // The last press has not reached a widget yet.
+    bool m_undecided = false;
     // The second press is being dropped, up to its release.
     bool m_swallowing = false;
 };
