@@ -15,6 +15,7 @@ target_sources(appgui PRIVATE
   UI/Design/FloatingButton.cpp UI/Design/FloatingButton.h
   UI/Design/FloatingRoom.cpp UI/Design/FloatingRoom.h
   UI/Design/PageFrame.cpp UI/Design/PageFrame.h
+  UI/Design/PressRules.cpp UI/Design/PressRules.h
   UI/Design/ProgressRing.cpp UI/Design/ProgressRing.h
   UI/Design/RoundedBox.cpp UI/Design/RoundedBox.h
   UI/Design/StateView.cpp UI/Design/StateView.h

@@ -343,7 +343,8 @@ pdfkit::PdfResult paper(const QList<Json>& rows, CardKind kind, const Assets& as
     return result;
 }
 
-void print(const QList<Json>& rows, QWidget* context, CardKind kind)
+// pressed (the print button, when given) is disabled while it builds.
+void print(const QList<Json>& rows, QWidget* context, CardKind kind, QWidget* pressed = nullptr)
 {
     // The rows as they are now: later changes of the list do not reach the printout.
     const QList<Json> copied = rows;
@@ -363,7 +364,7 @@ void print(const QList<Json>& rows, QWidget* context, CardKind kind)
                                 return preview;
                             },
                             QStringLiteral("ShowPDF")));
-    });
+    }, pressed);
 }
 
 QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind)
@@ -380,17 +381,22 @@ QToolButton* menuButton(const QList<Json>& rows, QWidget* context, CardKind kind
     button->setStyleSheet(QStringLiteral("QToolButton { margin: 8px; background: transparent; border: none; }"));
     // One printout only: the button prints, no menu of a single entry.
     const QPointer<QWidget> guard(context);
-    QObject::connect(button, &QToolButton::clicked, button, [rows, guard, kind] {
+    QObject::connect(button, &QToolButton::clicked, button, [rows, guard, kind, button] {
         if (!guard)
             return;
         if (rows.isEmpty()) {
             showMessage(QStringLiteral("لا توجد بيانات لطباعتها"), guard);
             return;
         }
-        // The menu does not wait for the printout.
-        QTimer::singleShot(0, guard, [rows, guard, kind] {
+        // The menu does not wait for the printout; the button is off from
+        // the press on.
+        button->setEnabled(false);
+        const QPointer<QToolButton> pressed(button);
+        QTimer::singleShot(0, guard, [rows, guard, kind, pressed] {
+            if (pressed)
+                pressed->setEnabled(true);
             if (guard)
-                print(rows, guard, kind);
+                print(rows, guard, kind, pressed);
         });
     });
     return button;

@@ -3,6 +3,7 @@
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
+#include "UI/Design/PressRules.h"
 #include "UI/ScreenRegistry.h"
 #include "Widget/OverlayLayer.h"
 #include "Widget/PlainLabel.h"
@@ -148,6 +149,24 @@ void retranslateFixedTexts(QWidget* page, const Languages& from, const Languages
     }
 }
 
+// Lies under a page sliding in, over the pages below it: a press there (the
+// second press of the double click that opened the page, on a card the
+// page has not covered yet) goes nowhere.
+class SlideShield : public QWidget {
+public:
+    explicit SlideShield(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("slideShield"));
+        setAttribute(Qt::WA_NoMousePropagation);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+};
+
 } // namespace
 
 PopScope::PopScope(QWidget* owner, bool canPop, std::function<void()> onPopInvoked)
@@ -166,6 +185,9 @@ Navigator::Navigator(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
+    // A page that opens under the pointer takes nothing of the double click
+    // that opened it.
+    design::installPressRules();
 }
 
 Navigator::~Navigator()
@@ -567,7 +589,18 @@ void Navigator::addEntry(const SlideRightRoute& route, const QString& key, Resul
     page->raise();
     emit pagesChanged();
     const int duration = animate ? animation::scaled(route.forwardMs) : 0;
-    slide(page, true, duration, [this] {
+    QPointer<QWidget> shield;
+    if (duration > 0 && m_entries.size() > 1) {
+        shield = new SlideShield(this);
+        shield->setGeometry(areaFor(page));
+        shield->stackUnder(page);
+        shield->show();
+    }
+    slide(page, true, duration, [this, shield] {
+        if (shield) {
+            shield->hide();
+            shield->deleteLater();
+        }
         showOnlyTop();
         emit transitionFinished();
     });

@@ -1,22 +1,35 @@
-// A press on a menu's item reaches nothing under the menu. Every registered
-// screen (in its own role, and the administration's also as a teacher, who
-// owns the sample's exams), every page a builder pushes and the shell's own
-// pages are opened; on each, every ⋮ button and every button holding a menu
-// (found by what it is in the opened page) opens its menu with the mouse,
-// and each item is chosen once with a press and a release at its place, as
-// the user chooses it. At most one page is pushed. The source files that make
-// menus are found in the code, and each must have had one of its menus
-// chosen from.
+// A press on a menu's item reaches nothing under the menu, and a double
+// click lands once. Every registered screen (in its own role, and the
+// administration's also as a teacher, who owns the sample's exams), every
+// page a builder pushes and the shell's own pages are opened; on each, every
+// ⋮ button and every button holding a menu (found by what it is in the
+// opened page) opens its menu with the mouse, and each item is double
+// clicked at its place as the user does it, the pages sliding in as they do
+// for the user: at most one page is pushed, what the first click opened
+// (a page, a question) is still open after the second, and no write reaches
+// the server twice. Every print button (found by its icon) is double
+// clicked likewise, the second click landing on what the first one opened
+// (the preview, in English its back arrow): one page or preview, still
+// open, and the button is disabled up to the moment its paper is built.
+// The source files that make menus are found in the code, and each must
+// have had one of its menus chosen from.
 
 #include "BuilderPages.h"
 #include "ReachedFiles.h"
 #include "WalkFixture.h"
 
 #include "Admin/Exam/examDegreeReport.h"
+#include "Services/Network/LeftPageWrites.h"
+#include "Services/Pdf/PdfKit.h"
+#include "Services/Platform/PrintService.h"
 #include "TestMain.h"
+#include "UI/AnimationTiming.h"
 #include "UI/Assets.h"
+#include "UI/Design/AppButton.h"
 #include "UI/Navigator.h"
 #include "UI/ScreenRegistry.h"
+#include "Widget/Admin/ShowPDF.h"
+#include "Widget/OverlayLayer.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -56,6 +69,92 @@ QList<QAbstractButton*> menuButtons(const QWidget* page)
     return found;
 }
 
+bool isPrintButton(const QAbstractButton* button)
+{
+    if (const auto* app = qobject_cast<const AppButton*>(button))
+        return app->iconName() == QLatin1String("print");
+    static const QImage print = shapeOf(assets::iconPixmap(QStringLiteral("print"), Qt::black, 24));
+    return !button->icon().isNull() && shapeOf(button->icon().pixmap(QSize(24, 24))) == print;
+}
+
+QList<QAbstractButton*> printButtons(const QWidget* page)
+{
+    QList<QAbstractButton*> found;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() && isPrintButton(button))
+            found << button;
+    }
+    return found;
+}
+
+// The dialogs and sheets open over the pages.
+QList<QPointer<OverlayLayer>> openOverlays()
+{
+    QList<QPointer<OverlayLayer>> open;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* layer = qobject_cast<OverlayLayer*>(widget);
+        if (layer && layer->isOpen() && layer->isVisible())
+            open << layer;
+    }
+    return open;
+}
+
+// The second press and release of a double click at global (the first
+// press was at firstPressAt, QTest's clock): on the window under the
+// pointer now, a menu the first click closed gone from under it.
+void secondClick(const QPoint& global, int firstPressAt, QWidget* fallback)
+{
+    QWidget* under = QApplication::topLevelAt(global);
+    QWindow* window = (under ? under : fallback->window())->windowHandle();
+    const QPoint at = window->mapFromGlobal(global);
+    QTest::lastMouseTimestamp = firstPressAt;
+    QTest::mousePress(window, Qt::LeftButton, {}, at, 30);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
+// Asks nothing and prints nothing: the system's print dialog stays shut.
+class QuietPrinter final : public PrintService {
+public:
+    bool canPrint() const override { return true; }
+    void printPdf(QWidget*, const QByteArray&, const QString&, const QPageLayout&, std::function<void(bool)>) override
+    {
+        ++asked;
+    }
+    int asked = 0;
+};
+
+// Whether each printout built for an ancestor of button ended with the
+// button still disabled (it is enabled again only once its paper is built).
+class BuildWatch : public QObject {
+public:
+    explicit BuildWatch(QAbstractButton* button) : m_button(button)
+    {
+        for (QObject* at = button; at; at = at->parent())
+            at->installEventFilter(this);
+    }
+    int built = 0;
+    int enabledAtEnd = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange) {
+            const bool building = pdfkit::buildingFor(watched);
+            if (m_building.value(watched) && !building) {
+                ++built;
+                if (m_button && m_button->isEnabled())
+                    ++enabledAtEnd;
+            }
+            m_building[watched] = building;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+    QHash<QObject*, bool> m_building;
+};
+
 // Files making menus that the walk does not open, and why.
 QHash<QString, QString> leftOut()
 {
@@ -88,11 +187,14 @@ class TestMenuPresses : public walk::WalkFixture {
     // The buttons chosen from, the widgets above them and their menus.
     reachedfiles::Reached m_reached;
     int m_chosen = 0;
+    int m_printed = 0;
+    int m_previews = 0;
+    std::shared_ptr<menupresses::QuietPrinter> m_printer = std::make_shared<menupresses::QuietPrinter>();
 
     // The row's page, opened afresh in a renewed world.
-    QWidget* open(const QString& role, const QString& source, const QString& name)
+    QWidget* open(const QString& role, const QString& source, const QString& name, const QString& language)
     {
-        if (!start({.role = role}))
+        if (!start({.role = role, .language = language}))
             return nullptr;
         QWidget* page = nullptr;
         if (source == QLatin1String("report")) {
@@ -124,19 +226,84 @@ class TestMenuPresses : public walk::WalkFixture {
         return page;
     }
 
-    // Opens button's menu with the mouse and chooses item index of it with
-    // a press and a release at its place. The number of pages pushed, or -1
-    // when the menu did not open or has no such item; what the item reads
-    // in text.
-    int choose(QAbstractButton* button, int index, QString* text)
+    // What a double click did, as the user sees it and the server heard it.
+    struct Outcome {
+        int pushed = 0;      // the most pages over the ones before
+        int previews = 0;    // print previews pushed
+        int closed = 0;      // pushed pages and open dialogs gone again after the second click
+        QStringList twice;   // writes the server received more than once
+    };
+
+    // Counts what the navigator pushes and the writes sent from now on,
+    // with the pages sliding in as the user sees them, until finish().
+    class Watch {
+    public:
+        Watch(TestMenuPresses* test) : m_test(test), m_navigator(test->m_world->navigator)
+        {
+            m_depth = m_navigator->depth();
+            m_deepest = m_depth;
+            m_requests = int(test->m_world->server().requests().size());
+            m_pages = QObject::connect(m_navigator, &Navigator::pagesChanged, test, [this] {
+                if (m_navigator->depth() > m_deepest && qobject_cast<ShowPDF*>(m_navigator->topPage()))
+                    ++m_outcome.previews;
+                m_deepest = std::max(m_deepest, m_navigator->depth());
+            });
+            m_writes = QObject::connect(&net::writeActivity(), &net::WriteActivity::started, test,
+                                        [this](quint64, const QString& url) { m_written.insert(QUrl(url).path()); });
+            animation::setDurationScale(1.0);
+        }
+        ~Watch()
+        {
+            QObject::disconnect(m_pages);
+            QObject::disconnect(m_writes);
+            animation::setDurationScale(0.0);
+        }
+        // What the first click left open: it stays open after the second.
+        void firstDone() { m_overlays = menupresses::openOverlays(); }
+        Outcome finish()
+        {
+            // The slide ends and the writes are answered.
+            if (!QTest::qWaitFor([this] { return !m_navigator->isAnimating() && net::writesInFlight() == 0; }, 5000))
+                qWarning("the pages or the writes did not settle");
+            QTest::qWait(100);
+            m_outcome.pushed = m_deepest - m_depth;
+            m_outcome.closed = m_deepest - m_navigator->depth();
+            for (const QPointer<OverlayLayer>& layer : std::as_const(m_overlays))
+                m_outcome.closed += layer && layer->isOpen() ? 0 : 1;
+            const QList<RecordedRequest> requests = m_test->m_world->server().requests();
+            for (const QString& path : std::as_const(m_written)) {
+                int heard = 0;
+                for (qsizetype i = m_requests; i < requests.size(); ++i)
+                    heard += path.endsWith(QLatin1Char('/') + requests.at(i).path) ? 1 : 0;
+                if (heard > 1)
+                    m_outcome.twice << path;
+            }
+            return m_outcome;
+        }
+
+    private:
+        TestMenuPresses* m_test;
+        Navigator* m_navigator;
+        int m_depth = 0;
+        int m_deepest = 0;
+        int m_requests = 0;
+        QSet<QString> m_written;
+        QList<QPointer<OverlayLayer>> m_overlays;
+        QMetaObject::Connection m_pages;
+        QMetaObject::Connection m_writes;
+        Outcome m_outcome;
+    };
+
+    // Opens button's menu with the mouse and double clicks item index of it
+    // at its place. What the double click did, or nothing when the menu did
+    // not open or has no such item; what the item reads in text.
+    std::optional<Outcome> choose(QAbstractButton* button, int index, QString* text)
     {
-        Navigator* navigator = m_world->navigator;
-        const int depth = navigator->depth();
-        int deepest = depth;
-        QMetaObject::Connection counting =
-            connect(navigator, &Navigator::pagesChanged, this, [&] { deepest = std::max(deepest, navigator->depth()); });
+        Watch watch(this);
         bool opened = false;
         bool found = false;
+        QPoint itemAt;
+        int pressedAt = 0;
         // The menu may open in a loop of its own, inside the press or the
         // release: it is answered from a timer.
         QTimer poll;
@@ -155,8 +322,11 @@ class TestMenuPresses : public walk::WalkFixture {
             m_reached.note(button);
             m_reached.note(menu);
             const QPoint at = menu->actionGeometry(items.at(index)).center();
+            itemAt = menu->mapToGlobal(at);
             QTest::mousePress(menu->windowHandle(), Qt::LeftButton, {}, at);
+            pressedAt = QTest::lastMouseTimestamp;
             QTest::mouseRelease(menu->windowHandle(), Qt::LeftButton, {}, at);
+            watch.firstDone();
         });
         poll.start(20);
         QWidget* window = button->window();
@@ -165,40 +335,91 @@ class TestMenuPresses : public walk::WalkFixture {
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
         if (!QTest::qWaitFor([&] { return opened; }, 2000))
             qWarning("the menu did not open");
-        QTest::qWait(300);
         poll.stop();
-        disconnect(counting);
+        // The second click, while the page the first one opened slides in.
+        if (found)
+            menupresses::secondClick(itemAt, pressedAt, m_world->navigator);
+        const Outcome outcome = watch.finish();
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         if (!found)
-            return -1;
+            return std::nullopt;
         ++m_chosen;
-        return deepest - depth;
+        return outcome;
+    }
+
+    // Double clicks button, a print button, the second click landing on
+    // what the first one opened (waited for). Faults are added to faults.
+    void printTwice(QAbstractButton* button, const QString& kind, QStringList* faults)
+    {
+        menupresses::BuildWatch builds(button);
+        Watch watch(this);
+        QWidget* window = button->window();
+        const QPoint at = button->mapTo(window, button->rect().center());
+        const QPoint global = window->mapToGlobal(at);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        const int pressedAt = QTest::lastMouseTimestamp;
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+        // The page or the preview it opens, in place (a button that prints
+        // at once opens none).
+        Navigator* navigator = m_world->navigator;
+        const int depth = navigator->depth();
+        const int asked = m_printer->asked;
+        if (!QTest::qWaitFor([&] {
+                return (navigator->depth() > depth || builds.built > 0 || m_printer->asked > asked)
+                       && !navigator->isAnimating();
+            }, 5000))
+            qWarning("%s opened nothing", qPrintable(kind));
+        watch.firstDone();
+        menupresses::secondClick(global, pressedAt, window);
+        const Outcome outcome = watch.finish();
+        m_previews += outcome.previews;
+        if (outcome.pushed > 1 || outcome.previews > 1)
+            *faults << QStringLiteral("%1: a double click pushed %2 pages, %3 of them previews")
+                           .arg(kind).arg(outcome.pushed).arg(outcome.previews);
+        if (outcome.closed > 0)
+            *faults << QStringLiteral("%1: the second click of a double click closed what the first opened").arg(kind);
+        if (builds.enabledAtEnd > 0)
+            *faults << QStringLiteral("%1: the button took presses while its paper was built").arg(kind);
     }
 
 private slots:
+    void initTestCase() { setPrintService(m_printer); }
+    void cleanupTestCase()
+    {
+        setPrintService(nullptr);
+        endRun();
+    }
+
     void pages_data()
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("language");
         const QString staff = QStringLiteral("staff");
+        const QString ar = QStringLiteral("ar");
         for (const walk::Page& page : walk::registeredPages(true)) {
-            QTest::newRow(qPrintable(page.name)) << page.role << QStringLiteral("screen") << page.name;
+            QTest::newRow(qPrintable(page.name)) << page.role << QStringLiteral("screen") << page.name << ar;
             if (page.role == QLatin1String("admin"))
                 QTest::newRow(qPrintable(page.name + QStringLiteral(", teacher"))) << staff << QStringLiteral("screen")
-                                                                                  << page.name;
+                                                                                  << page.name << ar;
         }
         for (const walk::Page& page : walk::builderPages(true))
-            QTest::newRow(qPrintable(page.name)) << page.role << QStringLiteral("builder") << page.name;
+            QTest::newRow(qPrintable(page.name)) << page.role << QStringLiteral("builder") << page.name << ar;
         // The shell's pages: the main pages and the account page.
         for (int main = 0; main < walk::mainPages(); ++main) {
             const QString key = QStringLiteral("main") + QString::number(main);
-            QTest::newRow(qPrintable(key)) << QStringLiteral("student") << QStringLiteral("shell") << key;
+            QTest::newRow(qPrintable(key)) << QStringLiteral("student") << QStringLiteral("shell") << key << ar;
         }
-        QTest::newRow("account") << QStringLiteral("student") << QStringLiteral("shell") << QStringLiteral("account");
+        QTest::newRow("account") << QStringLiteral("student") << QStringLiteral("shell") << QStringLiteral("account")
+                                 << ar;
         QTest::newRow("examDegreeReport, its report") << QStringLiteral("admin") << QStringLiteral("report")
-                                                      << QStringLiteral("examDegreeReport");
+                                                      << QStringLiteral("examDegreeReport") << ar;
+        // In English the preview's back arrow opens where the print button was.
+        QTest::newRow("PrintReportScreen, English") << walk::roleOf(QStringLiteral("PrintReportScreen"))
+                                                    << QStringLiteral("screen") << QStringLiteral("PrintReportScreen")
+                                                    << QStringLiteral("en");
     }
 
     void pages()
@@ -206,9 +427,11 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, source);
         QFETCH(QString, page);
-        QWidget* opened = open(role, source, page);
+        QFETCH(QString, language);
+        QWidget* opened = open(role, source, page, language);
         QVERIFY2(m_world && m_world->ready, "the local school server did not start");
         QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
+        const qsizetype prints = menupresses::printButtons(opened).size();
         QStringList kinds;
         for (QAbstractButton* button : menupresses::menuButtons(opened)) {
             const QString kind = reachedfiles::kindOf(button);
@@ -221,7 +444,7 @@ private slots:
             for (int index = 0;; ++index) {
                 // Each item on the page opened afresh: what the last one
                 // opened (a page, a question) is gone.
-                QWidget* shown = fresh ? opened : open(role, source, page);
+                QWidget* shown = fresh ? opened : open(role, source, page, language);
                 fresh = false;
                 QVERIFY2(shown, qPrintable(page + QStringLiteral(" did not open again")));
                 QAbstractButton* button = nullptr;
@@ -231,16 +454,39 @@ private slots:
                         break;
                     }
                 }
-                if (!button)
+                if (!button) {
+                    opened = shown;
+                    fresh = true;
                     break;
+                }
                 QString text;
-                const int pushed = choose(button, index, &text);
-                if (pushed < 0)
+                const std::optional<Outcome> done = choose(button, index, &text);
+                if (!done) {
+                    // Nothing was chosen: the page is as it opened.
+                    opened = shown;
+                    fresh = true;
                     break;
-                if (pushed > 1)
-                    faults << QStringLiteral("%1: \"%2\" pushed %3 pages").arg(kind, text).arg(pushed);
+                }
+                if (done->pushed > 1)
+                    faults << QStringLiteral("%1: \"%2\" pushed %3 pages").arg(kind, text).arg(done->pushed);
+                if (done->closed > 0)
+                    faults << QStringLiteral("%1: \"%2\": the second click closed what the first opened").arg(kind, text);
+                if (!done->twice.isEmpty())
+                    faults << QStringLiteral("%1: \"%2\" wrote twice to %3").arg(kind, text, done->twice.join(QLatin1Char(' ')));
                 endRow();
             }
+        }
+        // Every print button, each on the page opened afresh.
+        for (qsizetype index = 0; index < prints; ++index) {
+            QWidget* shown = fresh ? opened : open(role, source, page, language);
+            fresh = false;
+            QVERIFY2(shown, qPrintable(page + QStringLiteral(" did not open again")));
+            const QList<QAbstractButton*> buttons = menupresses::printButtons(shown);
+            if (index >= buttons.size())
+                break;
+            printTwice(buttons.at(index), reachedfiles::kindOf(buttons.at(index)), &faults);
+            ++m_printed;
+            endRow();
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
@@ -249,7 +495,22 @@ private slots:
     // chosen in the walk above (run after it).
     void everyMenuWasChosenFrom()
     {
-        QVERIFY2(m_chosen > 0, "no menu item was chosen");
+        // Run as shards, the counts of all of them, in the shard that ends last.
+        const std::optional<QStringList> counts = testmain::notesOfAllShards(
+            QStringLiteral("counts"),
+            {QString::number(m_chosen), QString::number(m_printed), QString::number(m_previews)});
+        if (counts) {
+            int chosen = 0;
+            int printed = 0;
+            int previews = 0;
+            for (qsizetype at = 0; at + 2 < counts->size(); at += 3) {
+                chosen += counts->at(at).toInt();
+                printed += counts->at(at + 1).toInt();
+                previews += counts->at(at + 2).toInt();
+            }
+            QVERIFY2(chosen > 0, "no menu item was chosen");
+            QVERIFY2(printed > 0 && previews > 0, "no print button was pressed or opened its preview");
+        }
         static const QRegularExpression makes(QString::fromLatin1(R"re(new\s+QMenu\b)re"));
         QStringList stale;
         const QStringList missing = reachedfiles::unreached(makes, m_reached, menupresses::leftOut(), &stale);

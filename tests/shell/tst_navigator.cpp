@@ -4,6 +4,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "Services/Network/WriteTransport.h"
 #include "UI/CustomError.h"
 #include "UI/MyCustomScrollBehavior.h"
 #include "UI/Navigator.h"
@@ -70,6 +71,8 @@ private slots:
     void failedPageShowsCustomErrorAfterItIsInstalled();
     void customErrorRestartLeavesOnlyTheHomePage();
     void routerStackKeepsLeadingPages();
+    void doubleClickLandsOnce_data();
+    void doubleClickLandsOnce();
     void mouseDragScrollsLists();
     void lottieAnimationRenders();
 
@@ -307,6 +310,62 @@ void TestNavigator::routerStackKeepsLeadingPages()
     QCOMPARE(navigator.depth(), 1);
     QVERIFY(navigator.topPage()->isVisible() || !navigator.isVisible());
     QCOMPARE(built, 4);
+}
+
+// A double click on a button lands once when its first click's work showed:
+// the second press reaches neither the button a page has not covered yet
+// while it slides in, nor what the page holds where the button was (its
+// back arrow), nor the button again once it sent a write. A button whose
+// click does nothing of the kind takes both clicks, as Qt has it (a guard:
+// the rule swallows no other double click).
+void TestNavigator::doubleClickLandsOnce_data()
+{
+    QTest::addColumn<QString>("does");  // "opens" a page, "writes" or does "nothing"
+    QTest::addColumn<bool>("animated");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("opens a page that slides in") << "opens" << true << 1 << 2;
+    QTest::newRow("opens a page with a back button in its place") << "opens" << false << 1 << 2;
+    QTest::newRow("sends a write") << "writes" << false << 1 << 1;
+    QTest::newRow("does nothing else (guard)") << "nothing" << true << 2 << 1;
+}
+
+void TestNavigator::doubleClickLandsOnce()
+{
+    QFETCH(QString, does);
+    QFETCH(bool, animated);
+    QFETCH(int, clicks);
+    QFETCH(int, depth);
+    Navigator navigator;
+    QVERIFY(showAnimated(navigator, {}));
+    animation::setDurationScale(animated ? 1 : 0);
+    auto* base = namedPage(QStringLiteral("base"));
+    auto* button = new QPushButton(QStringLiteral("open"), base);
+    button->setGeometry(20, 20, 120, 40);
+    navigator.push(SlideRightRoute(base));
+    navigator.finishTransition();
+    int clicked = 0;
+    connect(button, &QPushButton::clicked, &navigator, [&] {
+        ++clicked;
+        if (does == QLatin1String("writes")) {
+            // Nothing listens there: the write fails, after it went out.
+            net::WriteRequest request;
+            request.url = QStringLiteral("http://127.0.0.1:9/save");
+            net::sendWrite(std::move(request), &navigator, [](const net::Reply&) {});
+        } else if (does == QLatin1String("opens")) {
+            // The opened page's back button lies where the button was.
+            auto* page = namedPage(QStringLiteral("opened"));
+            auto* back = new QPushButton(QStringLiteral("back"), page);
+            back->setGeometry(button->geometry());
+            connect(back, &QPushButton::clicked, &navigator, [&navigator] { navigator.maybePop(); });
+            navigator.push(SlideRightRoute(page));
+        }
+    });
+    QTest::mouseDClick(navigator.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    navigator.finishTransition();
+    QCOMPARE(clicked, clicks);
+    QCOMPARE(navigator.depth(), depth);
+    QTRY_COMPARE(net::writesInFlight(), 0);
 }
 
 void TestNavigator::mouseDragScrollsLists()

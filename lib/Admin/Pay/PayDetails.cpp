@@ -314,7 +314,7 @@ void PayDetails::_generatePdf()
         return;
     const QString id = m_record.id;
     if (id.isEmpty()) {
-        pay::printSingleReceipt(this, m_record);
+        pay::printSingleReceipt(this, m_record, {}, m_print);
         return;
     }
     m_printing = true;
@@ -341,7 +341,7 @@ void PayDetails::_generatePdf()
         pay::printSingleReceipt(self, *current, [self, changed](bool shown, const QString&) {
             if (shown && changed)
                 showMessage(changedText(), self);
-        });
+        }, self->m_print);
     });
 }
 

@@ -267,7 +267,7 @@ QString PayDetailsMultiple::totalText() const
 void PayDetailsMultiple::_generatePdf()
 {
     if (canCombine())
-        pay::printCombinedPayments(this, m_rows, m_studentId);
+        pay::printCombinedPayments(this, m_rows, m_studentId, findChild<QWidget*>(QStringLiteral("combinedPrintButton")));
 }
 
 void PayDetailsMultiple::rebuild()

@@ -538,7 +538,7 @@ std::optional<QByteArray> madeNow(const pdfkit::Recipe& recipe, QString* error)
 // private printout folder and opens the preview over from; a message when
 // it cannot. done is told whether the preview opened.
 bool print(QWidget* from, const pdfkit::Recipe& recipe, const QString& fileName, const QString& suggestedName,
-           pdfkit::Shown done)
+           pdfkit::Shown done, QWidget* pressed)
 {
     return ShowPDF::buildFor(from, recipe, [from, fileName, suggestedName, done](const pdfkit::PdfResult& pdf) {
         const auto failed = [from, done](const QString& why) {
@@ -568,7 +568,7 @@ bool print(QWidget* from, const pdfkit::Recipe& recipe, const QString& fileName,
         ShowPDF::pushPrintout(*navigator, pdf.pdf, suggestedName, saved.path);
         if (done)
             done(true, {});
-    });
+    }, pressed);
 }
 
 } // namespace payment_receipt
@@ -688,10 +688,10 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
     return combinedPaymentsPdf(paymentsOf(rows), error, studentId);
 }
 
-bool printSingleReceipt(QWidget* from, const Payment& payment, pdfkit::Shown done)
+bool printSingleReceipt(QWidget* from, const Payment& payment, pdfkit::Shown done, QWidget* pressed)
 {
     return payment_receipt::print(from, singleReceiptRecipe(payment), QStringLiteral("pay_") + payment.student + QStringLiteral(".pdf"),
-                                  payment.student + QStringLiteral(".pdf"), std::move(done));
+                                  payment.student + QStringLiteral(".pdf"), std::move(done), pressed);
 }
 
 bool printSingleReceipt(QWidget* from, const Json& row)
@@ -699,12 +699,12 @@ bool printSingleReceipt(QWidget* from, const Json& row)
     return printSingleReceipt(from, Payment::of(row));
 }
 
-bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId)
+bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId, QWidget* pressed)
 {
     const QString student = payments.isEmpty() ? QString() : payments.first().student;
     return payment_receipt::print(from, combinedPaymentsRecipe(payments, studentId),
                                   QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
-                                  student + QStringLiteral("_multi.pdf"), {});
+                                  student + QStringLiteral("_multi.pdf"), {}, pressed);
 }
 
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId)

@@ -64,10 +64,12 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
 // ShowPDF over from; a message when it cannot. done is told whether the
 // preview opened; nothing runs once from is gone. false when nothing is
 // built aside (refused at once, with its message, or a receipt of from still
-// being built).
-bool printSingleReceipt(QWidget* from, const Payment& payment, pdfkit::Shown done = {});
+// being built). pressed (the print button, when given) is disabled while it
+// builds.
+bool printSingleReceipt(QWidget* from, const Payment& payment, pdfkit::Shown done = {}, QWidget* pressed = nullptr);
 bool printSingleReceipt(QWidget* from, const Json& row);
-bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId = {});
+bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId = {},
+                           QWidget* pressed = nullptr);
 bool printCombinedReceipt(QWidget* from, const QList<Json>& rows, const QString& studentId = {});
 
 } // namespace pay

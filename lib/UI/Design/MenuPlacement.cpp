@@ -1,5 +1,7 @@
 #include "UI/Design/MenuPlacement.h"
 
+#include "UI/Design/PressRules.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
@@ -55,11 +57,6 @@ protected:
     }
 
 private:
-    static bool inPopup(const QWidget* widget)
-    {
-        return widget->window() && widget->window()->windowType() == Qt::Popup;
-    }
-
     static void keepInside(QMenu* menu)
     {
         QWidget* owner = menu->parentWidget();
