@@ -117,7 +117,10 @@ private:
     {
         QScrollBar* bar = screen->listArea()->verticalScrollBar();
         bar->setValue(bar->maximum());
-        return !screen->rowWidgets().isEmpty() && screen->rowWidgets().size() == provider().size();
+        // Scrolled to its end, the list may ask for a further page: every row
+        // once no page is on its way.
+        return !screen->rowWidgets().isEmpty() && !provider().isFirstLoadRunning() && !provider().isLoadMoreRunning()
+               && screen->rowWidgets().size() == provider().size();
     }
 
     static QWidget* rowWidget(Comments* screen, const QString& id)

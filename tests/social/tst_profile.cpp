@@ -185,12 +185,17 @@ private slots:
         QVERIFY2(world.ready, qPrintable(world.error));
         world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 0, 20), .times = 1});
         ProfileUser* page = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(madeCards(page).size()), 20);
+        // The first page held before the next one is set: scrolling to the end
+        // (as madeCards does) asks for the next page.
+        QTRY_COMPARE(int(ProviderList::get<Profile_User_Post>().size()), 20);
         world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 20, 3), .times = 1});
+        QTRY_COMPARE(int(madeCards(page).size()), 20);
         auto* area = page->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
         QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QTRY_COMPARE(int(madeCards(page).size()), 23);
+        // The cards are made as the page scrolls: scrolled to its end until the
+        // further posts have come and have their cards.
+        QTRY_COMPARE((area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()), int(madeCards(page).size())),
+                     23);
         QCOMPARE(hometest::queriesTo(world.server(), kPostsPath).value(1), QStringLiteral("user=1002&_page=1&_limit=20"));
         // The sample server has no third page: the end-of-list banner follows.
         QTRY_VERIFY((area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()),
