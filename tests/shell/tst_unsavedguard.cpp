@@ -1051,43 +1051,58 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("input");
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
-        QList<std::tuple<QString, QString, QString>> pages;
-        for (const walk::Page& page : walk::registeredPages(true))
-            pages.append({QStringLiteral("screen"), page.name, page.role});
-        for (const QString& name : builderRows())
-            pages.append({QStringLiteral("builder"), name, roleOf(name)});
-        // A registered screen a builder also opens is reached through the
-        // builder when, opened by name, it shows no input: a form that needs
-        // what its list hands it (a plan form of the signed-in teacher).
-        QSet<QString> reached;
-        for (const auto& [kind, name, role] : pages) {
-            if (reached.contains(name))
-                continue;
-            services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
-            // A page that does not open fails its row here, as in the walks above.
-            if (!start(role)) {
-                QTest::newRow(qPrintable(name + QStringLiteral(": the server did not start")))
-                    << kind << name << role << -1 << QString();
-                continue;
-            }
-            const Opened opened = open(kind, name);
-            if (opened.page) {
-                const QList<QWidget*> inputs = workInputs(opened.page);
-                const QList<QAbstractButton*> openers = boxOpeners(opened.page);
-                if (!inputs.isEmpty() || !openers.isEmpty())
-                    reached.insert(name);
-                for (int i = 0; i < inputs.size() + openers.size(); ++i) {
-                    const QString input = i < inputs.size()
-                                              ? describe(inputs.at(i))
-                                              : QStringLiteral("box of ") + describe(openers.at(i - inputs.size()));
-                    QTest::newRow(qPrintable(QStringLiteral("%1: %2 %3").arg(name).arg(i).arg(input)))
-                        << kind << name << role << i << input;
+        // Finding the inputs opens every page: done once a run, however often
+        // the table is asked for (a shard of the class asks for it once per row
+        // it runs).
+        struct Row {
+            QString tag;
+            QString kind;
+            QString name;
+            QString role;
+            int index = -1;
+            QString input;
+        };
+        static std::optional<QList<Row>> found;
+        if (!found) {
+            found.emplace();
+            ShellHooks hooks;
+            velmora::registerShellScreens(hooks);
+            QList<std::tuple<QString, QString, QString>> pages;
+            for (const walk::Page& page : walk::registeredPages(true))
+                pages.append({QStringLiteral("screen"), page.name, page.role});
+            for (const QString& name : builderRows())
+                pages.append({QStringLiteral("builder"), name, roleOf(name)});
+            // A registered screen a builder also opens is reached through the
+            // builder when, opened by name, it shows no input: a form that needs
+            // what its list hands it (a plan form of the signed-in teacher).
+            QSet<QString> reached;
+            for (const auto& [kind, name, role] : pages) {
+                if (reached.contains(name))
+                    continue;
+                services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+                // A page that does not open fails its row here, as in the walks above.
+                if (!start(role)) {
+                    found->append({name + QStringLiteral(": the server did not start"), kind, name, role, -1, QString()});
+                    continue;
                 }
+                const Opened opened = open(kind, name);
+                if (opened.page) {
+                    const QList<QWidget*> inputs = workInputs(opened.page);
+                    const QList<QAbstractButton*> openers = boxOpeners(opened.page);
+                    if (!inputs.isEmpty() || !openers.isEmpty())
+                        reached.insert(name);
+                    for (int i = 0; i < inputs.size() + openers.size(); ++i) {
+                        const QString input = i < inputs.size()
+                                                  ? describe(inputs.at(i))
+                                                  : QStringLiteral("box of ") + describe(openers.at(i - inputs.size()));
+                        found->append({QStringLiteral("%1: %2 %3").arg(name).arg(i).arg(input), kind, name, role, i, input});
+                    }
+                }
+                cleanup();
             }
-            cleanup();
         }
+        for (const Row& row : std::as_const(*found))
+            QTest::newRow(qPrintable(row.tag)) << row.kind << row.name << row.role << row.index << row.input;
     }
 
     // Each input changed as the user changes it, then taken back by hand
