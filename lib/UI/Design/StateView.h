@@ -1,6 +1,7 @@
 #pragma once
 // What a screen shows instead of its content: nothing to show yet (empty),
-// a ring while it loads, or a failure with a retry button.
+// a ring while it loads, or a failure with a retry button (a sign-in when
+// the session ended).
 
 #include <QWidget>
 
@@ -27,6 +28,10 @@ public:
     AppButton* retryButton() const { return m_retry; }
     ProgressRing* ring() const { return m_ring; }
 
+    // A failure saying the session ended, while nobody is signed in: the
+    // button opens the sign-in, and a sign-in asks for the retry.
+    bool offersSignIn() const;
+
 signals:
     void retryRequested();
 
@@ -34,6 +39,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void pressRetry();
     void setState(State state, const QString& message);
     void refresh();
 
