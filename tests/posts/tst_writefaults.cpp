@@ -76,6 +76,7 @@
 #include "Forms/AccountActions.h"
 #include "Forms/ContactUs.h"
 #include "Screen/Posts/LikeRequest.h"
+#include "Screen/Posts/Post_Add.h"
 #include "Screen/Profile/ProfileUser.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
@@ -149,7 +150,9 @@ enum class Form {
     ExamAdd, MarksSave, PlanSave, TemplateStatus, Contact,
     // Writes of pages other than add forms.
     CourseAdd, CourseEdit, CourseDelete, AttendanceSave, PictureUpload, PostDelete, PaymentEdit, BranchChange,
-    CommentRemoval, SchoolPush
+    CommentRemoval, SchoolPush,
+    // Writes only the session's end is checked on.
+    PostAdd
 };
 
 const std::pair<Form, const char*> kForms[] = {
@@ -170,6 +173,8 @@ const std::pair<Form, const char*> kPageWrites[] = {
     {Form::PaymentEdit, "payment edit"},      {Form::BranchChange, "branch change"},
     {Form::CommentRemoval, "comment removal"}, {Form::SchoolPush, "school-wide push"}};
 
+const std::pair<Form, const char*> kMoreWrites[] = {{Form::PostAdd, "new post"}};
+
 // Who sends the write: a teacher's exams and plans, a student's message.
 QString roleOf(Form form)
 {
@@ -182,6 +187,7 @@ QString roleOf(Form form)
     case Form::CourseDelete:
     case Form::AttendanceSave: return QStringLiteral("staff");
     case Form::Contact:
+    case Form::PostAdd:
     case Form::PictureUpload:
     case Form::PostDelete: return QStringLiteral("student");
     case Form::BranchChange: return QStringLiteral("owner");
@@ -228,6 +234,7 @@ QString addPathOf(Form form)
     case Form::BranchChange: return QStringLiteral("API/Admin_kw/Branch/staff_branch");
     case Form::CommentRemoval: return QStringLiteral("API/Post/Comments/Post_Comment_remove");
     case Form::SchoolPush: return QStringLiteral("API/Notification/Notification");
+    case Form::PostAdd: return QStringLiteral("API/Post/Post_Add");
     }
     return {};
 }
@@ -682,6 +689,12 @@ class TestWriteFaults : public QObject {
             Prepared prepared{page, nullptr};
             prepared.press = [choice] { emit choice->activated(1); };
             return prepared;
+        }
+        case Form::PostAdd: {
+            auto* add = admintest::pushOver(world, new Post_Add(QStringLiteral("0")));
+            add->findChild<QPlainTextEdit*>(QStringLiteral("postDescription"))
+                ->setPlainText(QStringLiteral("رحلة الصف الخامس"));
+            return {add, add->findChild<AppButton*>(QStringLiteral("postPublish"))};
         }
         case Form::SchoolPush: {
             auto* push = admintest::pushOver(world, new SendCustomeNotifi);
@@ -1308,7 +1321,7 @@ private slots:
     void sessionEndOnEveryWrite_data()
     {
         using namespace writefaults_test;
-        formLanguageRows({FormRows(kForms), FormRows(kLayerWrites), FormRows(kPageWrites)},
+        formLanguageRows({FormRows(kForms), FormRows(kLayerWrites), FormRows(kPageWrites), FormRows(kMoreWrites)},
                          {{Form::Calendar, "calendar"}, {Form::Payment, "payment"}, {Form::Staff, "staff"},
                           {Form::ExamAdd, "exam add"}, {Form::PlanSave, "lesson plan"},
                           {Form::AttendanceSave, "attendance save"}, {Form::Contact, "contact message"}});

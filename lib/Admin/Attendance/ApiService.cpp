@@ -178,7 +178,7 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
         }
         // The session ended (whatever the body says): told as a read's 401;
         // the transport signs the user out.
-        if (reply.status == 401) {
+        if (net::sessionEnded(reply)) {
             done(failure(kReadFailed, {{"words", text(failure_words::userWords(401))}, {"code", reply.status}}));
             return;
         }

@@ -402,6 +402,11 @@ bool sessionEnded(const AdminAnswer& answer)
     return answer.status == 401;
 }
 
+bool sessionEnded(const Reply& reply)
+{
+    return reply.status == 401;
+}
+
 QString otherStatusText(const AdminAnswer& answer, const QString& pageWords)
 {
     return sessionEnded(answer) ? failureWords(answer) : pageWords;

@@ -113,6 +113,8 @@ bool isStudentsMessage(const QString& url);
 // status under every rule): the transport signs the user out, and the page
 // says so and keeps what the user typed.
 bool sessionEnded(const AdminAnswer& answer);
+// The same for a write whose answer no rule reads (its own verdict).
+bool sessionEnded(const Reply& reply);
 // The words for a status the write's rule does not read: that the session
 // ended for a 401, the page's own words for any other.
 QString otherStatusText(const AdminAnswer& answer, const QString& pageWords);

@@ -1,6 +1,7 @@
 #include "Services/Network/WriteTransport.h"
 
 #include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
 
 #include <QCoreApplication>
@@ -580,7 +581,7 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
             emit writeActivity().ended(id, url, verdict.end, verdict.answered);
             // The session has ended at the server: signed out as by a
             // read's 401, after the page said so (its form stays as typed).
-            if (reply.status == 401) {
+            if (sessionEnded(reply)) {
                 logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("session ended"));
                 services().endSession();
             }

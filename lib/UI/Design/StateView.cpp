@@ -69,11 +69,29 @@ void StateView::showFailure(const QString& message)
     setState(Failure, message);
 }
 
+void StateView::setFailureWords(std::function<QString()> words)
+{
+    m_words = std::move(words);
+    refresh();
+}
+
 void StateView::setState(State state, const QString& message)
 {
     m_state = state;
     m_customMessage = message;
     refresh();
+}
+
+bool StateView::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A language switched in a running window words the state again.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { refresh(); });
+    // The words of the failure as they are when it shows.
+    if (event->type() == QEvent::Show && m_words)
+        refresh();
+    return handled;
 }
 
 void StateView::changeEvent(QEvent* event)
@@ -84,9 +102,16 @@ void StateView::changeEvent(QEvent* event)
         refresh();
 }
 
+QString StateView::message() const
+{
+    if (m_state == Failure && m_customMessage.isEmpty() && m_words)
+        return m_words();
+    return m_customMessage;
+}
+
 bool StateView::offersSignIn() const
 {
-    return m_state == Failure && failure_words::saysSessionEnded(m_customMessage) && !session().anyRole();
+    return m_state == Failure && failure_words::saysSessionEnded(message()) && !session().anyRole();
 }
 
 void StateView::pressRetry()
@@ -111,7 +136,7 @@ void StateView::refresh()
     const ThemeData& theme = AppScope::themeOf(this);
     const Languages& texts = AppScope::textsOf(this);
     // The reader's sentences in the page's language, also after a switch.
-    QString text = m_state == Failure ? failure_words::wordsIn(m_customMessage, texts.isEnglish()) : m_customMessage;
+    QString text = m_state == Failure ? failure_words::wordsIn(message(), texts.isEnglish()) : m_customMessage;
     if (text.isEmpty()) {
         switch (m_state) {
         case Empty: text = texts.noDataYet(); break;
@@ -138,11 +163,14 @@ void StateView::refresh()
     m_retry->setVisible(m_state == Failure);
 }
 
-StateView* makeFailureView(QWidget* parent, const QString& objectName, std::function<void()> retry)
+StateView* makeFailureView(QWidget* parent, const QString& objectName, std::function<void()> retry,
+                           std::function<QString()> words)
 {
     auto* view = new StateView(parent);
     view->setObjectName(objectName);
     view->showFailure();
+    if (words)
+        view->setFailureWords(std::move(words));
     QObject::connect(view, &StateView::retryRequested, view, [retry = std::move(retry)] {
         if (retry)
             retry();
