@@ -62,30 +62,19 @@ Fault faultOf(Failure failure)
     return fault;
 }
 
-// What the user must read, as the user reads it.
-QString wordsOf(Failure failure)
+// What the user must read, as the user reads it, in Arabic or in English.
+QString wordsOf(Failure failure, bool english = false)
 {
     switch (failure) {
     case Failure::SessionEnded:
-        return QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+        return english ? QStringLiteral("Your session has ended. Please sign in again.")
+                       : QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
     case Failure::TooLarge:
-        return QStringLiteral("رد الخادم أكبر من أن يُعرض");
+        return english ? QStringLiteral("The server's answer was too large to show.")
+                       : QStringLiteral("رد الخادم أكبر من أن يُعرض");
     case Failure::NotRecords:
-        return QStringLiteral("تعذرت قراءة رد الخادم");
-    }
-    return {};
-}
-
-// The same in English.
-QString englishWordsOf(Failure failure)
-{
-    switch (failure) {
-    case Failure::SessionEnded:
-        return QStringLiteral("Your session has ended. Please sign in again.");
-    case Failure::TooLarge:
-        return QStringLiteral("The server's answer was too large to show.");
-    case Failure::NotRecords:
-        return QStringLiteral("The server's answer could not be read.");
+        return english ? QStringLiteral("The server's answer could not be read.")
+                       : QStringLiteral("تعذرت قراءة رد الخادم");
     }
     return {};
 }
@@ -278,7 +267,7 @@ private slots:
         QCoreApplication::processEvents();
         for (StateView* view : failureViews(shownPage)) {
             const QString said = view->messageLabel()->text();
-            if (arabic.value(view).contains(expected) && !said.contains(englishWordsOf(failure)))
+            if (arabic.value(view).contains(expected) && !said.contains(wordsOf(failure, true)))
                 wrong << QStringLiteral("in English, a failure view says: ") + said;
             const QString button = view->retryButton()->text();
             if (button != QStringLiteral("Try again") && button != QStringLiteral("Sign in"))
