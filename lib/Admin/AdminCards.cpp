@@ -173,7 +173,7 @@ bool reportAnswer(const net::AdminAnswer& answer, QWidget* context, const QStrin
     case net::AnswerOutcome::Refused:
         break;
     case net::AnswerOutcome::OtherStatus:
-        showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), context);
+        showMessage(net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت")), context);
         break;
     case net::AnswerOutcome::Failure:
         // Never sent, for a reason of the application's own (a file that

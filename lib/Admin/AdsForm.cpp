@@ -767,7 +767,7 @@ void AdsForm::AddAds_Code()
         case net::AnswerOutcome::OtherStatus:
             if (!self)
                 write_notice::tell(answer);
-            finish(self, connectionText());
+            finish(self, net::otherStatusText(answer, connectionText()));
             return;
         case net::AnswerOutcome::Failure:
             if (!self)

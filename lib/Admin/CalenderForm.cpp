@@ -425,7 +425,7 @@ void CalenderForm::AddcCalender_Code(const QString& title, const QString& start,
         case net::AnswerOutcome::Refused:
             break;
         case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
+            showMessage(net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت")), self);
             break;
         case net::AnswerOutcome::Failure:
             showMessage(QString(QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer)), self);

@@ -657,7 +657,7 @@ void GradeAddForm::AddDegree_Code(const QString& title, const QString& student, 
             finishUpload(self, answer.message.value_or(QStringLiteral("حدث خطأ أثناء الرفع")));
             return;
         case net::AnswerOutcome::OtherStatus:
-            finishUpload(self, QStringLiteral("تاكد من الاتصال بالانترنيت"));
+            finishUpload(self, net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت")));
             return;
         case net::AnswerOutcome::Failure:
             finishUpload(self, QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer));
@@ -721,7 +721,7 @@ void GradeAddForm::AddReport_Code(const QString& title, const QString& student, 
         case net::AnswerOutcome::OtherStatus:
         case net::AnswerOutcome::Failure:
             qWarning().noquote() << "AddReport_Code error: status" << answer.status << answer.reason;
-            finishUpload(self, failureText);
+            finishUpload(self, net::otherStatusText(answer, failureText));
             return;
         case net::AnswerOutcome::Unknown:
             finishUpload(self, net::unknownText(answer));
@@ -833,7 +833,7 @@ void GradeEditForm::edit(const QString& fileId, const QString& title, const QStr
             finish(self, std::nullopt, false);
             return;
         case net::AnswerOutcome::OtherStatus:
-            finish(self, QStringLiteral("تاكد من الاتصال بالانترنيت"), false);
+            finish(self, net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت")), false);
             return;
         case net::AnswerOutcome::Failure:
             finish(self, QStringLiteral("لم يتم حفظ التعديلات"), false);

@@ -504,8 +504,9 @@ void reportRemoval(const net::Reply& reply, const QString& path, QWidget* contex
     }
     if (answer.succeeded())
         return;
-    showMessage(answer.outcome == net::AnswerOutcome::OtherStatus ? QStringLiteral("تاكد من الاتصال بالانترنيت")
-                                                                 : net::failureText(answer, answer.url, notDeletedText()),
+    showMessage(answer.outcome == net::AnswerOutcome::OtherStatus
+                    ? net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت"))
+                    : net::failureText(answer, answer.url, notDeletedText()),
                 context);
 }
 

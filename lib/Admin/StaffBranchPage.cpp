@@ -369,7 +369,9 @@ void StaffBranchPage::updateBranch(qint64 branchId)
             write_notice::tell(answer);
             return;
         }
-        if (answer.outcome == net::AnswerOutcome::Failure || answer.outcome == net::AnswerOutcome::Unknown) {
+        // Not said by the server's own word: a failure, an unknown outcome,
+        // or the session's end (a 401).
+        if (answer.outcome != net::AnswerOutcome::Success && answer.outcome != net::AnswerOutcome::Refused) {
             showMessage(net::failureText(answer, QString(), updateFailedText()), this);
             finish();
             return;

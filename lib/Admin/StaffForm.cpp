@@ -572,7 +572,7 @@ void StaffForm::sendAdd(const staffform::Inputs& values)
                 self->tell(*answer.message);
             break;
         case net::AnswerOutcome::OtherStatus:
-            self->tell(staff_form::kOtherStatusText);
+            self->tell(net::otherStatusText(answer, staff_form::kOtherStatusText));
             break;
         case net::AnswerOutcome::Failure:
             self->tell(QStringLiteral("لم يتم حفظ بنجاح\n ") + net::failureWords(answer));
@@ -631,7 +631,7 @@ void StaffForm::sendEdit(const staffform::Inputs& values)
             self->tell(answer.message.value_or(QStringLiteral("حدث خطأ أثناء التحديث")));
             break;
         case net::AnswerOutcome::OtherStatus:
-            self->tell(staff_form::kOtherStatusText);
+            self->tell(net::otherStatusText(answer, staff_form::kOtherStatusText));
             break;
         case net::AnswerOutcome::Failure:
             self->tell(QStringLiteral("لم يتم حفظ التعديلات"));

@@ -463,7 +463,7 @@ void UnitForm::AddUnit_Code(const QString& title, const QString& classId, const 
                 report(answer.message.value_or(QStringLiteral("حدث خطأ أثناء الإضافة")));
                 break;
             case net::AnswerOutcome::OtherStatus:
-                report(unitform::kConnection);
+                report(net::otherStatusText(answer, unitform::kConnection));
                 break;
             case net::AnswerOutcome::Failure:
                 qWarning().noquote() << "AddUnit_Code error:" << answer.reason;

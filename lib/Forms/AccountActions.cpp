@@ -5,6 +5,7 @@
 #include "Services/AppServices.h"
 #include "Services/Data/SecureStorage.h"
 #include "Services/Data/SessionKeys.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/AddressParts.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Json.h"
@@ -105,7 +106,9 @@ void send(const std::shared_ptr<Upload>& upload)
             return;
         case net::AnswerOutcome::OtherStatus:
         case net::AnswerOutcome::Refused:
-            finish(upload, account::UploadOutcome::Refused, true);
+            finish(upload, net::sessionEnded(outcome) ? account::UploadOutcome::SessionEnded
+                                                      : account::UploadOutcome::Refused,
+                   true);
             return;
         case net::AnswerOutcome::Success:
             break;
@@ -240,6 +243,8 @@ std::optional<QString> uploadMessage(const UploadResult& result, const Languages
     case UploadOutcome::NoAnswer:
         return texts.choose(QStringLiteral("The picture could not be sent; check the connection and try again"),
                             QStringLiteral("تعذر إرسال الصورة، تحقق من الاتصال وحاول مرة أخرى"));
+    case UploadOutcome::SessionEnded:
+        return failure_words::userWords(401);
     case UploadOutcome::Unreadable:
         return texts.choose(QStringLiteral("The picked picture could not be read"),
                             QStringLiteral("تعذرت قراءة الصورة المختارة"));

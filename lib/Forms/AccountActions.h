@@ -65,6 +65,7 @@ enum class UploadOutcome {
     NoAnswer,     // not sent whole, after every retry
     Unknown,      // sent whole and no readable answer came: the server may have the picture
     Unreadable,   // the picked file could not be read
+    SessionEnded, // a 401: the user is signed out
 };
 struct UploadResult {
     UploadOutcome outcome = UploadOutcome::NoAnswer;

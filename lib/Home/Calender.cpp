@@ -987,7 +987,7 @@ Calender::Calender(const QString& mode, QWidget* parent)
     m_states->addWidget(makeFailureView(m_states, QStringLiteral("calenderFailure"), [this] {
         if (m_provider)
             m_provider->Calender_Show_Data();
-    }));
+    }, [this] { return m_provider ? m_provider->failure() : QString(); }));
 
     ProviderList::listen<Calender_Provider>(this, [this] { refresh(); });
     refresh();

@@ -633,8 +633,9 @@ struct Event::Private {
         const bool first = shown == ListState::Loading || shown == ListState::Failed;
         loading->setVisible(shown == ListState::Loading);
         list->setVisible(shown == ListState::Rows);
+        // In the reader's words (a 401 ended the session).
         if (shown == ListState::Failed)
-            state->showFailure();
+            state->showFailure(provider->loadError());
         else if (shown == ListState::Empty)
             state->showEmpty();
         state->setVisible(shown == ListState::Failed || shown == ListState::Empty);

@@ -528,7 +528,8 @@ public:
         m_empty->setLayoutDirection(Qt::RightToLeft);
         m_empty->setFont(pixelFont(m_empty->font(), 18, QFont::Medium));
         m_bar = new SearchBar(this);
-        m_failure = makeFailureView(this, QStringLiteral("booksFailure"), [&provider] { provider.reloadInPlace(); });
+        m_failure = makeFailureView(this, QStringLiteral("booksFailure"), [&provider] { provider.reloadInPlace(); },
+                                    [&provider] { return provider.loadError(); });
         m_failure->hide();
     }
 

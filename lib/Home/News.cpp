@@ -506,7 +506,8 @@ News::News(const QString& origin, QWidget* parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
-    m_states->addWidget(makeFailureView(m_states, QStringLiteral("newsFailure"), [this] { reload(); }));
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("newsFailure"), [this] { reload(); },
+                                        [&provider] { return provider.loadError(); }));
     m_states->addWidget(makeEmptyView(m_states, QStringLiteral("newsEmpty")));
     auto* notice = new RefreshNotice(provider, [this] { reload(); }, listPage);
     listColumn->insertWidget(0, notice);

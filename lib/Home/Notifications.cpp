@@ -841,7 +841,8 @@ Notifications::Notifications(const QString&, QWidget* parent) : QWidget(parent)
     m_area->setWidget(m_column);
     listColumn->addWidget(m_area, 1);
     m_states->addWidget(listPage);
-    m_states->addWidget(makeFailureView(m_states, QStringLiteral("notificationsFailure"), [this] { reload(); }));
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("notificationsFailure"), [this] { reload(); },
+                                        [this] { return m_provider ? m_provider->loadError() : QString(); }));
     connect(m_column, &notification_list::CardColumn::tapped, this, &Notifications::_navigate);
 
     restyleBar();

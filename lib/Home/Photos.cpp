@@ -451,7 +451,8 @@ Photos::Photos(QWidget* parent) : QWidget(parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
-    m_states->addWidget(makeFailureView(m_states, QStringLiteral("photosFailure"), [this] { reload(); }));
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("photosFailure"), [this] { reload(); },
+                                        [&provider] { return provider.loadError(); }));
     m_states->addWidget(makeEmptyView(m_states, QStringLiteral("photosEmpty")));
     listColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, listPage));
 

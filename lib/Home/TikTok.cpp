@@ -521,7 +521,8 @@ TikTok::TikTok(bool closeFlag, QWidget* parent) : QWidget(parent), m_closeFlag(c
     band->setFixedHeight(LoadingStrip::kHeight);
     m_footer = new ListFooter(provider, pagesColumn, band);
     m_states->addWidget(pagesPage);
-    m_states->addWidget(makeFailureView(m_states, QStringLiteral("tikTokFailure"), [this] { reload(); }));
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("tikTokFailure"), [this] { reload(); },
+                                        [&provider] { return provider.loadError(); }));
     pagesColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, pagesPage));
 
     if (m_closeFlag) {

@@ -489,7 +489,7 @@ void Top::build(std::shared_ptr<Scheduler> scheduler)
     failureColumn->addWidget(makeFailureView(failurePage, QStringLiteral("topFailure"), [this] {
         if (m_provider)
             m_provider->Show_Data();
-    }));
+    }, [this] { return m_provider ? m_provider->failure() : QString(); }));
     m_states->addWidget(failurePage);
 
     m_bar = new QWidget(this);

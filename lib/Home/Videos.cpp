@@ -435,7 +435,8 @@ Videos::Videos(QWidget* parent) : QWidget(parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
-    m_states->addWidget(makeFailureView(m_states, QStringLiteral("videosFailure"), [this] { reload(); }));
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("videosFailure"), [this] { reload(); },
+                                        [&provider] { return provider.loadError(); }));
     listColumn->insertWidget(0, new RefreshNotice(provider, [this] { reload(); }, listPage));
 
     ScrollBarAdaptor::attach(m_area, m_controller);

@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Home/HomeRecords.h"
+#include "Providers/Explore_Provider.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Platform/UrlOpener.h"
 #include "UI/AppScope.h"
@@ -9,6 +10,7 @@
 #include "UI/Design/LongTextView.h"
 #include "UI/Design/StateView.h"
 #include "UI/Navigator.h"
+#include "UI/ProviderList.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/ShellContext.h"
 #include "UI/SlideRightRoute.h"
@@ -819,7 +821,7 @@ void AdsBlocks::rebuild()
         // Queued: the retry may rebuild the blocks, this view among them.
         column->add(makeFailureView(column, QStringLiteral("adsFailureView"), [this] {
             QMetaObject::invokeMethod(this, [this] { emit retryRequested(); }, Qt::QueuedConnection);
-        }));
+        }, [] { return ProviderList::get<Explore_Provider>().adsFailure(); }));
     } else if (m_loading) {
         column->setObjectName(QStringLiteral("adsShimmer"));
         for (const QColor& accent : {QColor(0xE8, 0x82, 0x5A), QColor(0x4A, 0x90, 0xB8), QColor(0x6A, 0xB1, 0x87)})

@@ -1,6 +1,7 @@
 #include "Home/buildNotification.h"
 
 #include "Home/HomeRecords.h"
+#include "Providers/Notifications_Provider.h"
 #include "Services/AppServices.h"
 #include "Services/ArabicTextCheck.h"
 #include "Services/Clock.h"
@@ -10,6 +11,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/StateView.h"
 #include "UI/MyCustomScrollBehavior.h"
+#include "UI/ProviderList.h"
 #include "Widget/LazyRows.h"
 #include "Widget/PlainLabel.h"
 #include "Widget/RelativeTime.h"
@@ -649,7 +651,8 @@ NotificationsStrip::NotificationsStrip(QWidget* parent) : QWidget(parent)
     stack->addWidget(m_shimmer);
     stack->addWidget(m_empty);
     stack->addWidget(m_row);
-    m_failure = makeFailureView(this, QStringLiteral("notificationsStripFailure"), [this] { emit retryRequested(); });
+    m_failure = makeFailureView(this, QStringLiteral("notificationsStripFailure"), [this] { emit retryRequested(); },
+                                [] { return ProviderList::get<Notifications_Provider>().loadError(); });
     stack->addWidget(m_failure);
     setVisible(false);
 }

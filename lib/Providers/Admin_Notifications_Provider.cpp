@@ -86,7 +86,7 @@ void Admin_Notifications_Provider::AdsDelete_CodeALL()
         case net::AnswerOutcome::Refused:
             break;  // told nothing; the sheet may be used again
         case net::AnswerOutcome::OtherStatus:
-            message = connectionText();
+            message = net::otherStatusText(answer, connectionText());
             break;
         case net::AnswerOutcome::Failure:
         case net::AnswerOutcome::Unknown:

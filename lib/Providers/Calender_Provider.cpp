@@ -1,5 +1,7 @@
 #include "Providers/Calender_Provider.h"
 
+#include "Services/FailureWords.h"
+
 #include "Providers/CachedRead.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
@@ -78,6 +80,7 @@ void Calender_Provider::Calender_Show_Data()
                 m_stale = !meetings().isEmpty();
             else
                 m_failed = true;
+            m_failure = answer.failure;
             m_isLoading = false;
             notifyListeners();
             return;
@@ -137,6 +140,7 @@ void Calender_Provider::onAnswer(Read read)
             qWarning().noquote() << "Calendar row with a date not in the form" << dateFormat();
             // Unusable: a failure unless earlier events stay shown.
             m_failed = true;
+            m_failure = failure_words::unreadableText();
             m_stale = !meetings().isEmpty();
         }
     }

@@ -32,6 +32,9 @@ public:
     // The last read brought no calendar (no answer, or not a list) and none
     // is held: a failure, never an empty month.
     bool hasFailed() const { return m_failed && meetings().isEmpty(); }
+    // Why the last read failed, in the reader's words (empty for events
+    // that came and could not be read).
+    const QString& failure() const { return m_failure; }
     // The events held could not be read again (the last read failed): they
     // stay shown, marked as not refreshed.
     bool isStale() const { return m_stale && !meetings().isEmpty(); }
@@ -65,6 +68,7 @@ private:
     QList<Json> m_calendarRows;
     bool m_isLoading = true;
     bool m_failed = false;
+    QString m_failure;
     bool m_stale = false;
     MeetingDataSource m_source;
     QList<QColor> m_colorCollection;

@@ -155,7 +155,8 @@ void Explore_Provider::getData()
         m_adsFailed = false;
         m_isAdsLoading = false;
         notifyListeners();
-    }, [this](const QString&) {
+    }, [this](const QString& failure) {
+        m_adsFailure = failure;
         m_adsFailed = true;
         m_isAdsLoading = false;
         notifyListeners();

@@ -28,6 +28,8 @@ public:
     bool isAdsLoading() const { return m_isAdsLoading; }
     // The announcements could not be read and none are cached.
     bool hasAdsFailed() const { return m_adsFailed; }
+    // Why the announcements' last read failed, in the reader's words.
+    const QString& adsFailure() const { return m_adsFailure; }
     bool isNewsLoading() const { return m_isNewsLoading; }
     bool isEventsLoading() const { return m_isEventsLoading; }
     const QString& tickerText() const { return m_tickerText; }
@@ -70,6 +72,7 @@ private:
     bool m_isTickerLoading = true;
     bool m_isAdsLoading = true;
     bool m_adsFailed = false;
+    QString m_adsFailure;
     bool m_isNewsLoading = true;
     bool m_isEventsLoading = true;
     QString m_tickerText;

@@ -49,7 +49,8 @@ void Top_Student_Provider::Show_Data()
         m_stale = false;
         m_isLoading = false;
         notifyListeners();
-    }, [this](const QString&) {
+    }, [this](const QString& failure) {
+        m_failure = failure;
         m_failed = true;
         m_isLoading = false;
         notifyListeners();

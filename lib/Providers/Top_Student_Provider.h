@@ -21,6 +21,8 @@ public:
     // The last read brought no list (no answer, or not a list) and no
     // student is held: the screen says so and offers a retry.
     bool hasFailed() const { return m_failed && m_topStudentList.isEmpty(); }
+    // Why the last read failed, in the reader's words.
+    const QString& failure() const { return m_failure; }
     // The students held could not be read again (the last read failed):
     // they stay shown, marked as not refreshed.
     bool isStale() const { return m_stale && !m_topStudentList.isEmpty(); }
@@ -33,6 +35,7 @@ private:
     bool m_isLoading = true;
     bool m_hasList = false;
     bool m_failed = false;
+    QString m_failure;
     bool m_stale = false;
     QPointer<FetchStream> m_read;
 };

@@ -76,6 +76,15 @@ void AppServices::signOut(std::function<void()> done)
         done();
 }
 
+void AppServices::endSession(std::function<void()> done)
+{
+    signOut([this, done = std::move(done)] {
+        m_session.sessionEnded = true;
+        if (done)
+            done();
+    });
+}
+
 void AppServices::reset()
 {
     m_settings = AppSettings{};

@@ -39,6 +39,9 @@ public:
     using SignOutHandler = std::function<void(std::function<void()> done)>;
     void setSignOutHandler(SignOutHandler handler);
     void signOut(std::function<void()> done);
+    // The server said the session had ended (a 401 to a read or a write):
+    // signed out, then marked so the pages say why. done runs after both.
+    void endSession(std::function<void()> done = {});
 
     // Back to a fresh registry (tests).
     void reset();

@@ -64,20 +64,41 @@ bool english()
     return session().lang == QLatin1String("en");
 }
 
+// The English form of a failing status.
+const QRegularExpression& englishStatusSentence()
+{
+    static const QRegularExpression status(QStringLiteral("^The server could not answer \\(code (\\d+)\\)\\.$"));
+    return status;
+}
+
 // text in the interface's language when it is one of the reader's
 // sentences; otherwise as it is.
 QString inLanguage(const QString& text)
 {
-    if (!english())
-        return text;
+    return wordsIn(text, english());
+}
+
+} // namespace
+
+QString wordsIn(const QString& text, bool inEnglish)
+{
     for (const Sentence& sentence : sentences()) {
-        if (text == QString::fromUtf8(sentence.arabic))
-            return QString::fromUtf8(sentence.english);
+        if (text == QString::fromUtf8(sentence.arabic) || text == QString::fromUtf8(sentence.english))
+            return QString::fromUtf8(inEnglish ? sentence.english : sentence.arabic);
     }
     if (const QRegularExpressionMatch status = statusSentence().match(text); status.hasMatch())
-        return QStringLiteral("The server could not answer (code %1).").arg(status.captured(1));
+        return inEnglish ? QStringLiteral("The server could not answer (code %1).").arg(status.captured(1)) : text;
+    if (const QRegularExpressionMatch status = englishStatusSentence().match(text); status.hasMatch())
+        return inEnglish ? text : statusText(status.captured(1).toInt());
     return text;
 }
+
+bool saysSessionEnded(const QString& text)
+{
+    return wordsIn(text, false) == sessionEndedText();
+}
+
+namespace {
 
 // A refusal's body quoted whole when it is JSON ("… ({"error":"x"})"): the
 // program's words, cut off; a sentence of the server's stays.
@@ -157,7 +178,8 @@ QString userWords(std::optional<int> status, const QString& message)
     const QString said = withoutQuotedJson(message);
     if (!said.trimmed().isEmpty() && !hasConnectionWords(said))
         return inLanguage(said);
-    if (status == 200)
+    // Any 2xx came whole with a success status: what failed is its reading.
+    if (status && *status >= 200 && *status <= 299)
         return inLanguage(unreadableText());
     if (status)
         return inLanguage(statusText(*status));

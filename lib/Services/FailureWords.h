@@ -20,10 +20,18 @@ bool hasConnectionWords(const QString& text);
 // The failure in the user's words, in the language of the interface
 // (English when it is English, Arabic otherwise): a 401 always says the
 // session ended; message when it is theirs (the reader's own sentences
-// among them); otherwise by status: 200 (an answer that could not be read),
+// among them); otherwise by status: any 2xx (an answer that could not be read),
 // another status (the server failed; its number given for whoever the user
 // asks), none (no answer at all).
 QString userWords(std::optional<int> status, const QString& message = {});
+
+// text in English (inEnglish) or Arabic when it is one of the sentences
+// userWords gives, in either language (a failing status's among them);
+// any other text as it is. A page worded before the language changed says
+// it again in the new one.
+QString wordsIn(const QString& text, bool inEnglish);
+// Whether text says that the session ended, in either language.
+bool saysSessionEnded(const QString& text);
 
 // The plain texts userWords chooses from, in Arabic.
 QString unreadableText();

@@ -362,7 +362,8 @@ Activities::Activities(const QString& origin, QWidget* parent) : QWidget(parent)
     listColumn->addWidget(m_area, 1);
     m_footer = new ListFooter(provider, listColumn);
     m_states->addWidget(listPage);
-    m_states->addWidget(makeFailureView(m_states, QStringLiteral("activitiesFailure"), [this] { refreshProducts(); }));
+    m_states->addWidget(makeFailureView(m_states, QStringLiteral("activitiesFailure"), [this] { refreshProducts(); },
+                                        [&provider] { return provider.loadError(); }));
     m_states->addWidget(makeEmptyView(m_states, QStringLiteral("activitiesEmpty")));
     listColumn->insertWidget(0, new RefreshNotice(provider, [this] { refreshProducts(); }, listPage));
 

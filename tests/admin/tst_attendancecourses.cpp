@@ -359,6 +359,35 @@ private slots:
         QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذّرت قراءة رد الخادم"));
     }
 
+    // A day's list of anything but lessons (objects) is a failure with a
+    // retry, never a day without lessons.
+    // Before: "لا توجد حصص لهذا اليوم" for [false] and [1,2].
+    void nonObjectListFails_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("false") << QByteArray(R"({"state":"done","data":[false]})");
+        QTest::newRow("numbers") << QByteArray(R"({"state":"done","data":[1,2]})");
+        QTest::newRow("a lesson and a text") << QByteArray(R"({"state":"done","data":[{"cour_id":"1"},"x"]})");
+    }
+    void nonObjectListFails()
+    {
+        QFETCH(QByteArray, body);
+        start(QStringLiteral("staff"));
+        m_world->server().setFault(kCoursesPath, admintest::answer(body));
+        auto* screen = showLoaded(new CoursesScreen);
+        QVERIFY(screen->loadError().has_value());
+        QVERIFY(screen->courses().isEmpty());
+        auto* state = screen->findChild<course_parts::ListState*>();
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->mode(), course_parts::ListState::Mode::Failure);
+        QCOMPARE(state->titleLabel()->text(), QStringLiteral("تعذّر تحميل الحصص"));
+        QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذّرت قراءة رد الخادم"));
+        QVERIFY(state->retryButton()->isVisible());
+        m_world->server().clearFaults();
+        reloadAndWait(screen, [&] { hometest::tap(state->retryButton()); });
+        QVERIFY(!screen->loadError());
+    }
+
     // ------------------------------------------------------------------
     // The attendance home
 

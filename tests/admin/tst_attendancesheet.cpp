@@ -709,6 +709,12 @@ void TestAttendanceSheet::failedLoad_data()
     QTest::newRow("a refusal") << QByteArray(R"({"state":"db_down"})") << "لم ينفّذ الخادم الطلب";
     QTest::newRow("data not a list") << QByteArray(R"({"state":"done","data":{"stud_id":"1"}})") << unreadable;
     QTest::newRow("no state") << QByteArray(R"({"data":[]})") << unreadable;
+    // A list of anything but students (objects) is a failure, never an empty class.
+    // Before: "لا يوجد طلاب في هذا الصف" with a save button and no retry.
+    QTest::newRow("a list of false") << QByteArray(R"({"state":"done","data":[false]})") << unreadable;
+    QTest::newRow("a list of numbers") << QByteArray(R"({"state":"done","data":[1,2]})") << unreadable;
+    QTest::newRow("a student and a number") << QByteArray(R"({"state":"done","data":[{"stud_id":"7701"},2]})")
+                                            << unreadable;
     // The shared reader's words for an answer that is not JSON.
     QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << QStringLiteral("تعذرت قراءة رد الخادم");
 }

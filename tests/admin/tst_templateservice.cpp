@@ -15,6 +15,7 @@
 #include "Admin/Ridedidi/Template/TemplateSummary.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Network/Network.h"
 #include "SignOuts.h"
 
@@ -427,6 +428,17 @@ void TestTemplateService::readFailures_data()
     QTest::newRow("template refused with message") << kForEdit << 200
                                                    << QByteArray(R"({"success": false, "message": "القالب غير موجود"})")
                                                    << refused << QStringLiteral("القالب غير موجود");
+    // Statuses a web server or a proxy sends: told by the status, never by
+    // their body, whatever it holds.
+    // Before: the body's message ("Service Unavailable") was shown.
+    for (const int status : {413, 429, 502, 503, 504}) {
+        QTest::addRow("list, %d", status) << kList << status
+                                          << QByteArray(R"({"success": false, "message": "Service Unavailable"})")
+                                          << transport << failure_words::statusText(status);
+        QTest::addRow("template, %d", status) << kForEdit << status
+                                              << QByteArray(R"({"error": true, "message": "Too Many Requests"})")
+                                              << transport << failure_words::statusText(status);
+    }
     // The area's refusals come with any status, but a 401 ends the session:
     // the user is signed out as by every other read.
     const QString ended = QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");

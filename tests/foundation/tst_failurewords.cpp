@@ -57,6 +57,13 @@ private slots:
                                      << failure_words::statusText(500);
         QTest::newRow("reader's prefix") << Status(200) << QStringLiteral("خطأ في الاتصال: unexpected token")
                                          << unreadable;
+        // Any success status with a body that is not JSON: unreadable, as with 200.
+        for (const int success : {201, 203, 206, 299}) {
+            QTest::addRow("format exception, %d", success)
+                << Status(success) << QStringLiteral("FormatException: the answer is not JSON") << unreadable;
+            QTest::addRow("reader's prefix, %d", success)
+                << Status(success) << QStringLiteral("خطأ في الاتصال: unexpected token") << unreadable;
+        }
         QTest::newRow("nothing said, no answer") << Status() << QString() << noConnection;
         QTest::newRow("nothing said, an answer") << Status(200) << QStringLiteral("  ") << unreadable;
         // The server's refusal and the application's sentences stay.
@@ -85,7 +92,7 @@ private slots:
         QVERIFY(!failurewords_test::connectionWordsIn(failure_words::userWords(status, message)));
         // The reader's failure and the lesson plans' say the same.
         QCOMPARE(ApiException(status, message).userText(), shown);
-        if (status != 200) {
+        if (!status || *status < 200 || *status > 299) {
             QCOMPARE((plans::PlanError{plans::PlanError::Kind::Transport, message}.userText()),
                      message.trimmed().isEmpty() ? failure_words::noConnectionText()
                                                  : failure_words::userWords(std::nullopt, message));

@@ -590,7 +590,22 @@ private slots:
         QVERIFY(page->findChildren<QWidget*>(QStringLiteral("activityLikerRow")).isEmpty());
 
         m_world->server().clearFaults();
+        const bool ended = fault.status == 401;
+        // After an ended session the button offers the sign-in: a retry
+        // would only say it again.
+        QCOMPARE(failure->retryButton()->text(),
+                 ended ? QStringLiteral("تسجيل الدخول") : QStringLiteral("إعادة المحاولة"));
+        const int depth = m_world->navigator->depth();
         QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+        if (ended) {
+            m_world->navigator->finishTransition();
+            QCOMPARE(m_world->navigator->depth(), depth + 1);
+            QCOMPARE(requests(), reads);
+            // Signed in again, the sign-in page closes and the likers are read anew.
+            providertest::signIn(QStringLiteral("student"));
+            m_world->navigator->pop();
+            m_world->navigator->finishTransition();
+        }
         QTRY_COMPARE(page->likers().size(), 3);
         QCOMPARE(requests(), reads + 1);
         QVERIFY(!failure->isVisible());

@@ -25,6 +25,8 @@
 // And the "may have been saved" text names the list of each write's kind.
 
 #include "../admin/AdminTestSupport.h"
+#include "SignOuts.h"
+#include "SourceLines.h"
 #include "TestMain.h"
 #include "TestSchoolServer.h"
 
@@ -74,6 +76,7 @@
 #include "Forms/AccountActions.h"
 #include "Forms/ContactUs.h"
 #include "Screen/Posts/LikeRequest.h"
+#include "Screen/Posts/Post_Add.h"
 #include "Screen/Profile/ProfileUser.h"
 #include "Services/AppServices.h"
 #include "Services/Network/AdminAnswer.h"
@@ -86,6 +89,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -146,7 +150,9 @@ enum class Form {
     ExamAdd, MarksSave, PlanSave, TemplateStatus, Contact,
     // Writes of pages other than add forms.
     CourseAdd, CourseEdit, CourseDelete, AttendanceSave, PictureUpload, PostDelete, PaymentEdit, BranchChange,
-    CommentRemoval, SchoolPush
+    CommentRemoval, SchoolPush,
+    // Writes only the session's end is checked on.
+    PostAdd
 };
 
 const std::pair<Form, const char*> kForms[] = {
@@ -167,6 +173,8 @@ const std::pair<Form, const char*> kPageWrites[] = {
     {Form::PaymentEdit, "payment edit"},      {Form::BranchChange, "branch change"},
     {Form::CommentRemoval, "comment removal"}, {Form::SchoolPush, "school-wide push"}};
 
+const std::pair<Form, const char*> kMoreWrites[] = {{Form::PostAdd, "new post"}};
+
 // Who sends the write: a teacher's exams and plans, a student's message.
 QString roleOf(Form form)
 {
@@ -179,6 +187,7 @@ QString roleOf(Form form)
     case Form::CourseDelete:
     case Form::AttendanceSave: return QStringLiteral("staff");
     case Form::Contact:
+    case Form::PostAdd:
     case Form::PictureUpload:
     case Form::PostDelete: return QStringLiteral("student");
     case Form::BranchChange: return QStringLiteral("owner");
@@ -225,6 +234,7 @@ QString addPathOf(Form form)
     case Form::BranchChange: return QStringLiteral("API/Admin_kw/Branch/staff_branch");
     case Form::CommentRemoval: return QStringLiteral("API/Post/Comments/Post_Comment_remove");
     case Form::SchoolPush: return QStringLiteral("API/Notification/Notification");
+    case Form::PostAdd: return QStringLiteral("API/Post/Post_Add");
     }
     return {};
 }
@@ -680,6 +690,12 @@ class TestWriteFaults : public QObject {
             prepared.press = [choice] { emit choice->activated(1); };
             return prepared;
         }
+        case Form::PostAdd: {
+            auto* add = admintest::pushOver(world, new Post_Add(QStringLiteral("0")));
+            add->findChild<QPlainTextEdit*>(QStringLiteral("postDescription"))
+                ->setPlainText(QStringLiteral("رحلة الصف الخامس"));
+            return {add, add->findChild<AppButton*>(QStringLiteral("postPublish"))};
+        }
         case Form::SchoolPush: {
             auto* push = admintest::pushOver(world, new SendCustomeNotifi);
             push->findChild<TextField*>(QStringLiteral("contentField"))->setText(QStringLiteral("تبدأ العطلة يوم الخميس"));
@@ -818,7 +834,7 @@ class TestWriteFaults : public QObject {
         return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
                || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage"
                || name == "successStatusesAndUnreadableAnswers" || name == "leftPageUnreadableAnswerIsToldAsAnswered"
-               || name == "unreadablePickedFileIsToldInWords";
+               || name == "unreadablePickedFileIsToldInWords" || name == "sessionEndOnEveryWrite";
     }
 
 private slots:
@@ -1295,6 +1311,125 @@ private slots:
 
     // The "may have been saved" text names the list where each kind of
     // write shows.
+    // The server says the session has ended (a 401) to a write: whatever
+    // the write's rule and wherever the page words another status itself,
+    // the user is told the session ended, in the interface's language, is
+    // signed out once as by a read's 401, and the page stays with what was
+    // typed on it.
+    // Before: "check your internet connection" (or nothing, or the server's
+    // body) and the session kept.
+    void sessionEndOnEveryWrite_data()
+    {
+        using namespace writefaults_test;
+        formLanguageRows({FormRows(kForms), FormRows(kLayerWrites), FormRows(kPageWrites), FormRows(kMoreWrites)},
+                         {{Form::Calendar, "calendar"}, {Form::Payment, "payment"}, {Form::Staff, "staff"},
+                          {Form::ExamAdd, "exam add"}, {Form::PlanSave, "lesson plan"},
+                          {Form::AttendanceSave, "attendance save"}, {Form::Contact, "contact message"}});
+    }
+    void sessionEndOnEveryWrite()
+    {
+        using namespace writefaults_test;
+        const LanguageRow row = languageRow();
+        const auto& [form, language, path, prepared] = row;
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        const bool english = language == QLatin1String("en");
+        // What the user typed on the page, to find it there afterwards.
+        const auto typed = [page = prepared.page] {
+            QStringList texts;
+            for (const QLineEdit* line : page->findChildren<QLineEdit*>())
+                texts << line->text();
+            for (const QPlainTextEdit* text : page->findChildren<QPlainTextEdit*>())
+                texts << text->toPlainText();
+            return texts;
+        };
+        const QStringList before = typed();
+        // The refusal as the server words it, in its own language.
+        Fault ended;
+        ended.status = 401;
+        ended.body = QByteArrayLiteral(R"({"error":true,"status":"error","success":false,"message":"Unauthorized"})");
+        m_world->server().setFault(path, ended);
+        const qsizetype sentBefore = m_world->server().requestsTo(path).size();
+        SignOutCount signOuts;
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        sendFrom(prepared);
+        // A sheet's marks stop at the first 401: the session is over.
+        QTRY_VERIFY_WITH_TIMEOUT(m_world->server().requestsTo(path).size() > sentBefore, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(signOuts.count() > 0, kWaitMs);
+        QTest::qWait(200);  // a second sign-out or a later text would be there by now
+        QCOMPARE(signOuts.count(), 1);
+        QVERIFY(session().sessionEnded);
+        QVERIFY(!session().anyRole());
+
+        // Told in a notice or on the page (its own line, a question).
+        QStringList texts;
+        for (const QList<QVariant>& shown : std::as_const(told))
+            texts << shown.at(0).toString();
+        for (const QLabel* label : m_world->window->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                texts << label->text();
+        }
+        const QString all = texts.join(QLatin1Char('\n'));
+        const QString endedWords = english ? QStringLiteral("Your session has ended")
+                                           : QStringLiteral("انتهت صلاحية الجلسة");
+        QVERIFY2(all.contains(endedWords), qPrintable(texts.join(QStringLiteral(" | "))));
+        for (const QString& text : std::as_const(texts)) {
+            QVERIFY2(!text.contains(QStringLiteral("الانترنيت")) && !text.contains(QStringLiteral("Unauthorized")),
+                     qPrintable(text));
+        }
+        QVERIFY(prepared.page);
+        QCOMPARE(typed(), before);
+    }
+
+    // Found from the code: every place that words a status its write's rule
+    // does not read itself goes through the shared words, which say the
+    // session ended for a 401 (the table above drives the forms it reaches).
+    // Before: twelve places said "check your internet connection" for it.
+    void otherStatusIsWordedInOnePlace()
+    {
+        int files = 0;
+        const QList<sourcelines::Line> found =
+            sourcelines::matching(QRegularExpression(QStringLiteral("AnswerOutcome::OtherStatus")), &files);
+        QVERIFY(files > 100);
+        const QStringList shared{QStringLiteral("otherStatusText("), QStringLiteral("failureText("),
+                                 QStringLiteral("failureWords("), QStringLiteral("answerText("),
+                                 QStringLiteral("sessionEnded(")};
+        int wording = 0;
+        for (const sourcelines::Line& line : found) {
+            if (line.file.startsWith(QLatin1String("Services/Network/AdminAnswer")))
+                continue;
+            QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/lib/") + line.file);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            // What this status runs: its case (and the cases it falls into)
+            // up to its first break or return, or the expression it chooses.
+            const bool aCase = line.text.trimmed().startsWith(QLatin1String("case "));
+            QString runs;
+            bool statements = false;
+            for (int i = line.number; i < lines.size() && i < line.number + 12; ++i) {
+                const QString text = lines.at(i).trimmed();
+                if (aCase && statements && text.startsWith(QLatin1String("case ")))
+                    break;
+                // The log's lines word nothing for the user.
+                if (!text.startsWith(QLatin1String("q")) || !text.contains(QLatin1String("()")))
+                    runs += text + QLatin1Char('\n');
+                statements = statements || !text.startsWith(QLatin1String("case "));
+                if (aCase ? (text.contains(QLatin1String("break;")) || text.startsWith(QLatin1String("return")))
+                          : text.endsWith(QLatin1Char(';')))
+                    break;
+            }
+            runs.prepend(line.text.trimmed() + QLatin1Char('\n'));
+            if (!runs.contains(QLatin1Char('"')) && !runs.contains(QLatin1String("Text()"))
+                && !runs.contains(QLatin1String("kConnection")) && !runs.contains(QLatin1String("kOtherStatusText")))
+                continue;  // words nothing itself
+            ++wording;
+            const bool throughShared = std::any_of(shared.cbegin(), shared.cend(),
+                                                   [&runs](const QString& call) { return runs.contains(call); });
+            QVERIFY2(throughShared, qPrintable(line.where() + QStringLiteral("\n") + runs));
+        }
+        QVERIFY2(wording >= 12, qPrintable(QString::number(wording)));
+    }
+
     void unknownTextNamesTheList_data()
     {
         QTest::addColumn<QString>("path");

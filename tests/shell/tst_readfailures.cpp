@@ -1,12 +1,18 @@
-// Every registered screen opened against a school server whose every read
-// fails one way: the session ended (401), an answer over the size limit, a
-// list holding a value that is not a record ([false]). A screen that read
-// shows what went wrong in the user's words, on the page or in its message
-// bar: that the session ended, that the answer was too large to show, that
-// the answer could not be read. It never tells the user to check the
-// connection for an answer that came, never shows a status number for a
-// session that ended, and never shows the program's own words.
+// Every registered screen, the shell's own pages (its main pages, the
+// administration hub, the school's notifications, the router's pages) and
+// the pages builders open, opened against a school server whose every read
+// (a GET or a POST) fails one way: the session ended (401), an answer over
+// the size limit, a list holding a value that is not a record ([false]). A
+// screen that read shows what went wrong in the user's words, on the page
+// or in its message bar: that the session ended, that the answer was too
+// large to show, that the answer could not be read. It never tells the user
+// to check the connection for an answer that came, never shows a status
+// number for a session that ended, and never shows the program's own words.
+// Its failure views then say it again in English when the running window
+// switches its language, and one that says the session ended offers the
+// sign-in instead of a retry that would say it again.
 
+#include "BuilderPages.h"
 #include "WalkFixture.h"
 
 #include "Services/FailureWords.h"
@@ -14,8 +20,11 @@
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/Design/StateView.h"
+#include "login/new_login.h"
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QPointer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QtTest>
@@ -53,16 +62,19 @@ Fault faultOf(Failure failure)
     return fault;
 }
 
-// What the user must read, as the user reads it.
-QString wordsOf(Failure failure)
+// What the user must read, as the user reads it, in Arabic or in English.
+QString wordsOf(Failure failure, bool english = false)
 {
     switch (failure) {
     case Failure::SessionEnded:
-        return QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
+        return english ? QStringLiteral("Your session has ended. Please sign in again.")
+                       : QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً");
     case Failure::TooLarge:
-        return QStringLiteral("رد الخادم أكبر من أن يُعرض");
+        return english ? QStringLiteral("The server's answer was too large to show.")
+                       : QStringLiteral("رد الخادم أكبر من أن يُعرض");
     case Failure::NotRecords:
-        return QStringLiteral("تعذرت قراءة رد الخادم");
+        return english ? QStringLiteral("The server's answer could not be read.")
+                       : QStringLiteral("تعذرت قراءة رد الخادم");
     }
     return {};
 }
@@ -91,6 +103,17 @@ QStringList failureTexts(const QWidget* page)
     return texts;
 }
 
+// The failure views shown on the page.
+QList<StateView*> failureViews(const QWidget* page)
+{
+    QList<StateView*> views;
+    for (StateView* view : page->findChildren<StateView*>()) {
+        if (view->isVisibleTo(page) && view->state() == StateView::Failure)
+            views << view;
+    }
+    return views;
+}
+
 // The texts the page shows: its visible labels and buttons.
 QStringList shownTexts(const QWidget* page)
 {
@@ -113,27 +136,80 @@ Q_DECLARE_METATYPE(readfailures::Failure)
 class TestReadFailures : public walk::WalkFixture {
     Q_OBJECT
 
-private slots:
-    void registeredScreens_data()
+    // A row for each page of pages and each failure; the page column names
+    // how it is opened: "screen:<name>", "shell:<key>" or "built:<name>".
+    static void addRows(const QList<std::pair<QString, QString>>& pages)
     {
         using readfailures::Failure;
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<Failure>("failure");
         const QList<std::pair<const char*, Failure>> failures{
             {"401", Failure::SessionEnded}, {"too large", Failure::TooLarge}, {"[false]", Failure::NotRecords}};
-        for (const walk::Page& page : walk::registeredPages(true)) {
+        for (const auto& [role, page] : pages) {
             for (const auto& [name, failure] : failures)
-                QTest::addRow("%s %s", qPrintable(page.name), name) << page.role << page.name << failure;
+                QTest::addRow("%s %s %s", qPrintable(role), qPrintable(page), name) << role << page << failure;
         }
     }
 
-    void registeredScreens()
+    // The page a row opens, shown and settled; null when it was not made.
+    QWidget* openPage(const QString& key)
+    {
+        const QString name = key.section(QLatin1Char(':'), 1);
+        QWidget* page = nullptr;
+        if (key.startsWith(QLatin1String("screen:")))
+            page = makeScreen(name);
+        else if (key.startsWith(QLatin1String("shell:")))
+            page = makeShellPage(name);
+        if (page) {
+            showAndSettle(page);
+            return page;
+        }
+        if (!key.startsWith(QLatin1String("built:")))
+            return nullptr;
+        // The builder's opener shows first, as the user goes.
+        page = builderpages::open(name, *m_world);
+        if (page)
+            waitSettled(page);
+        return page;
+    }
+
+private slots:
+    void everyPage_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<readfailures::Failure>("failure");
+        QList<std::pair<QString, QString>> pages;
+        QStringList registered;
+        for (const walk::Page& page : walk::registeredPages(true)) {
+            pages.append({page.role, QStringLiteral("screen:") + page.name});
+            registered << page.name;
+        }
+        // The shell's own pages, for a student and for the administration.
+        for (const QString& role : {QStringLiteral("student"), QStringLiteral("admin")}) {
+            for (int i = 0; i < walk::mainPages(); ++i)
+                pages.append({role, QStringLiteral("shell:main%1").arg(i)});
+            pages.append({role, QStringLiteral("shell:account")});
+        }
+        pages.append({QStringLiteral("admin"), QStringLiteral("shell:admin")});
+        pages.append({QStringLiteral("student"), QStringLiteral("shell:notifications")});
+        for (const walk::Route& route : walk::routes())
+            pages.append({QStringLiteral("student"), QStringLiteral("shell:route:%1").arg(route.index)});
+        // The builders' pages no name opens. The forms the administration
+        // lists push open only over rows those lists read, which no failing
+        // read gives; the registered forms among them are walked by name.
+        for (const walk::Page& page : walk::builderPages(false)) {
+            if (!registered.contains(page.name))
+                pages.append({page.role, QStringLiteral("built:") + page.name});
+        }
+        addRows(pages);
+    }
+
+    void everyPage()
     {
         using namespace readfailures;
         QFETCH(QString, role);
-        QFETCH(QString, screen);
+        QFETCH(QString, page);
         QFETCH(Failure, failure);
+        const QString screen = page;
         REQUIRE_STARTED(start({.role = role}), "the local school server");
         SchoolServer& server = m_world->server();
         server.setFault(QStringLiteral("API/"), faultOf(failure));
@@ -144,18 +220,24 @@ private slots:
         connect(MessageHost::of(m_world->window.get()), &MessageHost::shown, this,
                 [&messages](const QString& text) { messages << text; });
 
-        QWidget* page = makeScreen(screen);
-        QVERIFY2(page, qPrintable(screen + QStringLiteral(" was not made")));
-        showAndSettle(page);
-        const QStringList texts = shownTexts(page) + messages;
+        QPointer<QWidget> opened = openPage(screen);
+        QVERIFY2(opened, qPrintable(screen + QStringLiteral(" was not made")));
+        // A builder's page may show rows its opener read: what the window
+        // shows counts, the opener's failure among it.
+        QWidget* shownPage = screen.startsWith(QLatin1String("built:")) ? m_world->window.get() : opened.data();
+        const QStringList texts = shownTexts(shownPage) + messages;
         bool read = false;
-        for (const RecordedRequest& request : server.requests())
-            read = read || request.path.startsWith(QLatin1String("API/"));
+        for (const RecordedRequest& request : server.requests()) {
+            // A details page counts a view beside its read: a write, told by nothing.
+            read = read
+                   || (request.path.startsWith(QLatin1String("API/"))
+                       && request.path != QLatin1String("API/Views_insert"));
+        }
 
         QStringList wrong;
         // What the page says of a failure: its message bar and its failure
         // views (a page's own content may name an address).
-        for (const QString& text : messages + failureTexts(page)) {
+        for (const QString& text : messages + failureTexts(shownPage)) {
             if (failure_words::hasConnectionWords(text))
                 wrong << QStringLiteral("the program's words: ") + text;
         }
@@ -170,7 +252,72 @@ private slots:
                                       [&expected](const QString& text) { return text.contains(expected); });
         if (read && !told)
             wrong << QStringLiteral("\"%1\" is not shown; shown: %2").arg(expected, texts.join(QStringLiteral(" | ")));
+
+        // A failure view that says the session ended offers the sign-in.
+        QHash<StateView*, QString> arabic;
+        for (StateView* view : failureViews(shownPage)) {
+            arabic.insert(view, view->messageLabel()->text());
+            if (view->messageLabel()->text() == wordsOf(Failure::SessionEnded)
+                && view->retryButton()->text() != QStringLiteral("تسجيل الدخول"))
+                wrong << QStringLiteral("the session ended, and the button says: ") + view->retryButton()->text();
+        }
+        // The running window switched to English: a failure view that told
+        // the failure says it in English, beside an English button.
+        m_world->setLanguage(QStringLiteral("en"));
+        QCoreApplication::processEvents();
+        for (StateView* view : failureViews(shownPage)) {
+            const QString said = view->messageLabel()->text();
+            if (arabic.value(view).contains(expected) && !said.contains(wordsOf(failure, true)))
+                wrong << QStringLiteral("in English, a failure view says: ") + said;
+            const QString button = view->retryButton()->text();
+            if (button != QStringLiteral("Try again") && button != QStringLiteral("Sign in"))
+                wrong << QStringLiteral("in English, the button says: ") + button;
+        }
+        m_world->setLanguage(QStringLiteral("ar"));
+        // The administration hub's season check does not yet say why it
+        // failed for an answer too large or one that is not a record.
+        if (screen == QLatin1String("shell:admin") && failure != Failure::SessionEnded)
+            QEXPECT_FAIL("", "the hub's season check keeps saying it is checking", Continue);
+        // The administration's home shows no notifications strip, and its
+        // announcements read an answer that is not a map as none.
+        if (screen == QLatin1String("shell:main0") && role == QLatin1String("admin") && failure == Failure::NotRecords)
+            QEXPECT_FAIL("", "the home's announcements read [false] as no announcements", Continue);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("\n") + wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The home feed told that the session ended: its button opens the
+    // sign-in, and once signed in again the feed reads its posts anew.
+    // Before: "إعادة المحاولة" said the same again, and after a sign-in the
+    // page still said it.
+    void signInBringsThePageBack()
+    {
+        using namespace readfailures;
+        REQUIRE_STARTED(start({.role = QStringLiteral("student")}), "the local school server");
+        m_world->server().setFault(QStringLiteral("API/"), faultOf(Failure::SessionEnded));
+        QPointer<QWidget> page = openPage(QStringLiteral("shell:main2"));
+        QVERIFY(page);
+        const QList<StateView*> views = failureViews(page);
+        QCOMPARE(views.size(), 1);
+        StateView* view = views.first();
+        QCOMPARE(view->messageLabel()->text(), wordsOf(Failure::SessionEnded));
+        QCOMPARE(view->retryButton()->text(), QStringLiteral("تسجيل الدخول"));
+
+        m_world->server().clearFaults();
+        m_world->server().clearRequests();
+        const int depth = m_world->navigator->depth();
+        view->retryButton()->click();
+        m_world->navigator->finishTransition();
+        QCOMPARE(m_world->navigator->depth(), depth + 1);
+        QVERIFY(qobject_cast<Login*>(m_world->navigator->topPage()));
+        QVERIFY(m_world->server().requests().isEmpty());
+        // Signed in as the sign-in page stores the account, which then closes.
+        providertest::signIn(QStringLiteral("student"));
+        m_world->navigator->pop();
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_world->server().requests().isEmpty(), 10000);
+        waitSettled(page);
+        QVERIFY(page);
+        QVERIFY2(failureViews(page).isEmpty(), qPrintable(failureTexts(page).join(QStringLiteral(" | "))));
     }
 
     void cleanup()

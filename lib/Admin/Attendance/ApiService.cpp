@@ -176,6 +176,12 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
                 done(failure("network_error", {{"error", text(reply.errorString)}}));
             return;
         }
+        // The session ended (whatever the body says): told as a read's 401;
+        // the transport signs the user out.
+        if (net::sessionEnded(reply)) {
+            done(failure(kReadFailed, {{"words", text(failure_words::userWords(401))}, {"code", reply.status}}));
+            return;
+        }
         if (reply.body.isEmpty()) {
             done(failure("empty_response", {{"code", reply.status}}));
             return;

@@ -1,4 +1,5 @@
 #include "Admin/Attendance/AttendanceScreen.h"
+#include "Services/FailureWords.h"
 
 #include "Admin/Attendance/ApiService.h"
 #include "Admin/Attendance/AttendanceSnack.h"
@@ -621,8 +622,9 @@ public:
 
     // unknown: marks sent whole without a readable answer (counted in
     // failures too); unread: those of them whose answer came and could not
-    // be read.
-    std::function<void(AttendanceScreen*, int failures, int sent, int unknown, int unread)> onEnd;
+    // be read; sessionEnded: a mark was answered 401, and the marks after it
+    // were not sent (the user is signed out).
+    std::function<void(AttendanceScreen*, int failures, int sent, int unknown, int unread, bool sessionEnded)> onEnd;
 
     void start() { sendNext(); }
 
@@ -639,9 +641,9 @@ private:
 
     void sendNext()
     {
-        if (m_next >= m_snapshot.size()) {
+        if (m_next >= m_snapshot.size() || m_sessionEnded) {
             if (onEnd)
-                onEnd(m_screen.data(), m_failures, int(m_snapshot.size()), m_unknown, m_unread);
+                onEnd(m_screen.data(), m_failures, int(m_snapshot.size()), m_unknown, m_unread, m_sessionEnded);
             deleteLater();
             return;
         }
@@ -650,6 +652,9 @@ private:
                                    row.badBehaviour, row.participationNote, this, [this](const Json& answer) {
                                        if (!attendance::isDone(answer))
                                            ++m_failures;
+                                       if (const Json* code = json::member(answer, "code");
+                                           code && code->is_number_integer() && code->get<int>() == 401)
+                                           m_sessionEnded = true;
                                        if (const Json* sent = json::member(answer, "sent"); sent && sent->is_boolean()
                                                                                              && sent->get<bool>()) {
                                            ++m_unknown;
@@ -669,6 +674,7 @@ private:
     int m_failures = 0;
     int m_unknown = 0;
     int m_unread = 0;
+    bool m_sessionEnded = false;
 };
 
 OverlayDialog* question(QWidget* context, const QString& objectName, const QString& title, const QString& text)
@@ -1040,7 +1046,9 @@ void AttendanceScreen::load()
         if (generation != m_loadGeneration)
             return;
         const Json* data = json::member(answer, "data");
-        if (!attendance::isDone(answer) || !data || !data->is_array()) {
+        // A roster of anything but students (objects) is a failure with a retry, never an empty class.
+        if (!attendance::isDone(answer) || !data || !data->is_array()
+            || !std::all_of(data->begin(), data->end(), [](const Json& row) { return json::isRow(row); })) {
             m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
             // A failed load leaves no rows behind: another date's marks are
             // never on screen (or saved) under this date.
@@ -1331,9 +1339,9 @@ void AttendanceScreen::startSave()
     if (isSaving() || m_deleting || m_loading || m_rows.isEmpty() || !canEdit())
         return;
     auto* run = new SaveRun(this, dateText(), m_rows, m_rowsGeneration);
-    run->onEnd = [](AttendanceScreen* screen, int failures, int sent, int unknown, int unread) {
+    run->onEnd = [](AttendanceScreen* screen, int failures, int sent, int unknown, int unread, bool sessionEnded) {
         if (screen) {
-            screen->finishSave(failures, sent, unknown, unread);
+            screen->finishSave(failures, sent, unknown, unread, sessionEnded);
             return;
         }
         // The sheet is gone: the application tells how the marks ended (an
@@ -1349,11 +1357,14 @@ void AttendanceScreen::startSave()
     run->start();
 }
 
-void AttendanceScreen::finishSave(int failures, int sent, int unknown, int unread)
+void AttendanceScreen::finishSave(int failures, int sent, int unknown, int unread, bool sessionEnded)
 {
     m_saveRun = nullptr;
     refresh();
-    if (unknown > 0) {
+    if (sessionEnded) {
+        // The marks stay on screen for after the sign-in.
+        attendance_ui::showSnack(this, failure_words::userWords(401), false);
+    } else if (unknown > 0) {
         // Marks that may be stored are not called errors; the sheet stays.
         // An answer that came unread is not told as none.
         const bool answered = unread == unknown;

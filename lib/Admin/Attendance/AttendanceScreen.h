@@ -131,7 +131,7 @@ private:
     // Tells the page's guard that row changed from before.
     void noteChange(int row, const StudentAttendance& before);
     void startSave();
-    void finishSave(int failures, int sent, int unknown, int unread);
+    void finishSave(int failures, int sent, int unknown, int unread, bool sessionEnded);
     void sendDelete();
     void openDate(const QDate& date);
 

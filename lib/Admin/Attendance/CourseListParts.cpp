@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace course_parts {
 
 const QColor CourseCardFrame::kOwnBorder{0xF4, 0x43, 0x36};
@@ -33,13 +35,13 @@ const QString kDash = QStringLiteral("—");
 
 std::optional<CourseRows> readCourses(const Json& answer, bool withRows)
 {
+    // A list of anything but objects is a failure, as for every list: never
+    // an empty day.
     const Json* data = json::member(answer, "data");
-    if (!data || !data->is_array())
+    if (!data || !data->is_array() || !std::all_of(data->begin(), data->end(), json::isRow))
         return std::nullopt;
     CourseRows rows;
     for (const Json& row : *data) {
-        if (!json::isRow(row))
-            continue;
         rows.courses.append(Course::fromJson(row));
         if (withRows)
             rows.rows.append(row);

@@ -548,7 +548,7 @@ void Pay_Add::StudentCheck_Code(const QString& studentId)
         case net::AnswerOutcome::Refused:
             break;
         case net::AnswerOutcome::OtherStatus:
-            showMessage(connectionText(), self);
+            showMessage(net::otherStatusText(answer, connectionText()), self);
             break;
         case net::AnswerOutcome::Failure:
         case net::AnswerOutcome::Unknown:

@@ -683,7 +683,7 @@ void Video_Manage::_deleteVideo(const QString& id, const QString& video, const Q
             showMessage(answer.message.value_or(QStringLiteral("حدث خطأ أثناء الحذف")), self);
             break;
         case net::AnswerOutcome::OtherStatus:
-            showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
+            showMessage(net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت")), self);
             break;
         case net::AnswerOutcome::Failure:
             // Only a boolean false "error" is a deletion; any other answer

@@ -374,7 +374,7 @@ void Post_Add::_uploadImages()
                 showMessage(net::unknownText(answer), self);
                 break;
             case net::AnswerOutcome::OtherStatus:
-                showMessage(QStringLiteral("تاكد من الاتصال بالانترنيت"), self);
+                showMessage(net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت")), self);
                 break;
             case net::AnswerOutcome::Failure:
                 // Answered (a map without its verdict), or not sent whole.

@@ -641,6 +641,10 @@ void Posts_Show::refresh()
     if (!m_provider)
         return;
     const ListState state = m_provider->listState();
+    // In the reader's words: an answer too large, one that could not be
+    // read and a failing status are told apart, and a 401 ended the session.
+    if (state == ListState::Failed)
+        m_failure->showFailure(m_provider->loadError());
     showState(state == ListState::Loading  ? posts_feed::kStatePlaceholders
               : state == ListState::Failed ? posts_feed::kStateFailure
                                            : posts_feed::kStateList);

@@ -342,7 +342,7 @@ QString postDeletionText(const net::AdminAnswer& answer)
     case net::AnswerOutcome::Refused:
         return {};  // the server kept the post and said so
     case net::AnswerOutcome::OtherStatus:
-        return QStringLiteral("تاكد من الاتصال بالانترنيت");
+        return net::otherStatusText(answer, QStringLiteral("تاكد من الاتصال بالانترنيت"));
     case net::AnswerOutcome::Failure:
     case net::AnswerOutcome::Unknown:
         break;

@@ -76,6 +76,14 @@ void tell(Outcome outcome, const QString& url, bool answered)
 
 void tell(const net::AdminAnswer& answer)
 {
+    // The session ended: not saved, and why (the user is signed out).
+    if (net::sessionEnded(answer)) {
+        if (QWidget* host = currentHost()) {
+            const QString told = text(Outcome::Failed, answer.url) + QLatin1Char('\n') + net::failureWords(answer);
+            showMessage(told, host);
+        }
+        return;
+    }
     // An answer that came and could not be read is not told as none.
     tell(outcomeOf(answer), answer.url, net::answered(answer));
 }

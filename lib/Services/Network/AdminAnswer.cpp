@@ -154,6 +154,15 @@ AdminAnswer readByRule(const Reply& reply, AnswerRule rule)
     }
     const int status = reply.status;
 
+    // A 401 says the session has ended, under every rule (also where the
+    // body is read whatever the status): the change was not made, and the
+    // transport signs the user out as a read's 401 does.
+    if (status == 401) {
+        AdminAnswer answer = otherStatus(status);
+        answer.reason = QStringLiteral("session ended");
+        return answer;
+    }
+
     // The uploads' rules read any status below 500 as their base rule does.
     if (rule == AnswerRule::BelowServerError || rule == AnswerRule::DecodeFirstBelowServerError) {
         if (status >= 500)
@@ -388,9 +397,26 @@ QString unknownTextEnglish(const QString& url, bool answered)
         + QStringLiteral("Do not try again now; open the page again in a little while to see whether the change shows.");
 }
 
+bool sessionEnded(const AdminAnswer& answer)
+{
+    return answer.status == 401;
+}
+
+bool sessionEnded(const Reply& reply)
+{
+    return reply.status == 401;
+}
+
+QString otherStatusText(const AdminAnswer& answer, const QString& pageWords)
+{
+    return sessionEnded(answer) ? failureWords(answer) : pageWords;
+}
+
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed)
 {
-    return answer.outcome == AnswerOutcome::Unknown ? unknownText(answer, url) : failed;
+    if (answer.outcome == AnswerOutcome::Unknown)
+        return unknownText(answer, url);
+    return otherStatusText(answer, failed);
 }
 
 QString failureWords(const AdminAnswer& answer)
@@ -417,6 +443,8 @@ QString answerText(const AdminAnswer& answer, const QString& url, const QString&
     case AnswerOutcome::Failure:
         break;
     }
+    if (sessionEnded(answer))
+        return failureWords(answer);
     // A failure before sending may carry the application's own sentence.
     if (answer.message && !answer.message->trimmed().isEmpty() && answer.status == 0)
         return *answer.message;

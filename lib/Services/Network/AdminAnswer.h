@@ -66,7 +66,7 @@ enum class AnswerRule {
 enum class AnswerOutcome {
     Success,
     Refused,      // the server answered but declined the change
-    OtherStatus,  // an answer with a status the rule does not read
+    OtherStatus,  // an answer with a status the rule does not read (a 401 under every rule)
     Failure,      // not sent whole, an unreadable answer, or a status the rule rejects
     Unknown,      // sent whole, no readable answer: the change may have been made
 };
@@ -109,8 +109,17 @@ QString unknownTextEnglish(const QString& url, bool answered = false);
 // Whether a write to url is a message someone outside the staff sends the
 // school (the contact form), which they cannot look up once sent.
 bool isStudentsMessage(const QString& url);
-// A screen's failure text failed, or unknownText when the write was sent
-// whole and its outcome is unknown.
+// Whether the server said the session had ended (a 401, read as another
+// status under every rule): the transport signs the user out, and the page
+// says so and keeps what the user typed.
+bool sessionEnded(const AdminAnswer& answer);
+// The same for a write whose answer no rule reads (its own verdict).
+bool sessionEnded(const Reply& reply);
+// The words for a status the write's rule does not read: that the session
+// ended for a 401, the page's own words for any other.
+QString otherStatusText(const AdminAnswer& answer, const QString& pageWords);
+// A screen's failure text failed (that the session ended for a 401), or
+// unknownText when the write was sent whole and its outcome is unknown.
 QString failureText(const AdminAnswer& answer, const QString& url, const QString& failed);
 // Why a write failed, in the user's words (failure_words::userWords of its
 // status, or of none when no answer came, or the application's own
@@ -118,9 +127,9 @@ QString failureText(const AdminAnswer& answer, const QString& url, const QString
 QString failureWords(const AdminAnswer& answer);
 // Everything a screen tells of a write in one text: the server's message
 // for a success or a refusal when it is the user's (failed otherwise: the
-// screen's fixed text), unknownText for an unknown outcome, and for a
-// failure the application's own sentence when it was never sent, else
-// failed followed by failureWords.
+// screen's fixed text), unknownText for an unknown outcome, that the
+// session ended for a 401, and for a failure the application's own
+// sentence when it was never sent, else failed followed by failureWords.
 QString answerText(const AdminAnswer& answer, const QString& url, const QString& failed);
 QString failureText(const Reply& reply, const QString& url, const QString& failed);
 

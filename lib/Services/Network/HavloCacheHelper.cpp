@@ -942,8 +942,7 @@ void HavloHelper::messageFor(int status, const Json& body, std::function<void(QS
     const QString bodyText = json::textOf(body);
     switch (status) {
     case 401:
-        services().signOut([done = std::move(done)] {
-            session().sessionEnded = true;
+        services().endSession([done = std::move(done)] {
             done(QStringLiteral("انتهت صلاحية الجلسة، يرجى تسجيل الدخول مجدداً"));
         });
         return;

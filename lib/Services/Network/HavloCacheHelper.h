@@ -138,6 +138,8 @@ public:
     // The address and the identity (person, season, branch) of the session
     // when the read started: the cache key, and what the answer belongs to.
     const QString& key() const { return m_key; }
+    // The status of the answer being handed over (200 for a cached one).
+    int status() const { return m_status; }
     // The key of url for the session as it is now.
     static QString keyFor(const QString& url);
     // While data() carries the cached value (not the server's answer).

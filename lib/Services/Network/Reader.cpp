@@ -35,6 +35,8 @@ ReadAnswer answerOf(const FetchStream* stream, Shape shape, Json&& value, bool c
     ReadAnswer answer;
     answer.key = stream->key();
     answer.cached = cached;
+    if (!cached)
+        answer.answerStatus = stream->status();
     answer.kind = (shape != Shape::Value && value.is_array() && value.empty()) ? ReadAnswer::Kind::Empty
                                                                                 : ReadAnswer::Kind::Rows;
     answer.value = std::move(value);

@@ -89,6 +89,10 @@ struct ReadAnswer {
     // Failure: what went wrong, in the user's words.
     QString failure;
     std::optional<int> status;
+    // Rows or empty from the server: the status the answer came with (any
+    // status where the read takes its body whatever the status); none for
+    // a cached answer.
+    std::optional<int> answerStatus;
     // Failure: what went wrong.
     ReadProblem problem = ReadProblem::None;
     // The address and identity the answer belongs to.

@@ -1,5 +1,7 @@
 #include "Services/Network/WriteTransport.h"
 
+#include "Services/AppServices.h"
+#include "Services/Network/AdminAnswer.h"
 #include "Services/Network/LeftPageWrites.h"
 
 #include <QCoreApplication>
@@ -577,6 +579,12 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
                 handler(reply);
             const WriteJudgement::Verdict verdict = judgement.verdict().value_or(replyVerdict(reply));
             emit writeActivity().ended(id, url, verdict.end, verdict.answered);
+            // The session has ended at the server: signed out as by a
+            // read's 401, after the page said so (its form stays as typed).
+            if (sessionEnded(reply)) {
+                logFailure(QStringLiteral("POST"), url, reply.status, QStringLiteral("session ended"));
+                services().endSession();
+            }
             call->deleteLater();
         }, Qt::QueuedConnection);
     });

@@ -1,11 +1,18 @@
 #include "UI/Design/StateView.h"
 
+#include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Navigator.h"
+#include "UI/SlideRightRoute.h"
 #include "localization/Languages.h"
+#include "login/new_login.h"
+
+#include <QPointer>
 
 #include <QEvent>
 #include <QLabel>
@@ -41,7 +48,7 @@ StateView::StateView(QWidget* parent) : QWidget(parent)
     m_retry = new AppButton(AppButton::Outlined, QString(), this);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIconName(QStringLiteral("refresh"));
-    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { emit retryRequested(); });
+    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { pressRetry(); });
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
     setState(Empty, {});
@@ -62,6 +69,12 @@ void StateView::showFailure(const QString& message)
     setState(Failure, message);
 }
 
+void StateView::setFailureWords(std::function<QString()> words)
+{
+    m_words = std::move(words);
+    refresh();
+}
+
 void StateView::setState(State state, const QString& message)
 {
     m_state = state;
@@ -69,19 +82,61 @@ void StateView::setState(State state, const QString& message)
     refresh();
 }
 
+bool StateView::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A language switched in a running window words the state again.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        AppScope::follow(this, m_scope, [this] { refresh(); });
+    // The words of the failure as they are when it shows.
+    if (event->type() == QEvent::Show && m_words)
+        refresh();
+    return handled;
+}
+
 void StateView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange
-        || event->type() == QEvent::LayoutDirectionChange)
+        || event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LanguageChange)
         refresh();
+}
+
+QString StateView::message() const
+{
+    if (m_state == Failure && m_customMessage.isEmpty() && m_words)
+        return m_words();
+    return m_customMessage;
+}
+
+bool StateView::offersSignIn() const
+{
+    return m_state == Failure && failure_words::saysSessionEnded(message()) && !session().anyRole();
+}
+
+void StateView::pressRetry()
+{
+    Navigator* navigator = offersSignIn() ? Navigator::of(this) : nullptr;
+    if (!navigator) {
+        emit retryRequested();
+        return;
+    }
+    // The session ended: trying again would say so again. After a sign-in
+    // the page reads its data anew.
+    QPointer<StateView> self(this);
+    navigator->push(SlideRightRoute([]() -> QWidget* { return new Login; }, QStringLiteral("Login")),
+                    [self](const QVariant&) {
+        if (self && session().anyRole())
+            emit self->retryRequested();
+    });
 }
 
 void StateView::refresh()
 {
     const ThemeData& theme = AppScope::themeOf(this);
     const Languages& texts = AppScope::textsOf(this);
-    QString text = m_customMessage;
+    // The reader's sentences in the page's language, also after a switch.
+    QString text = m_state == Failure ? failure_words::wordsIn(message(), texts.isEnglish()) : m_customMessage;
     if (text.isEmpty()) {
         switch (m_state) {
         case Empty: text = texts.noDataYet(); break;
@@ -103,15 +158,19 @@ void StateView::refresh()
                                              tint, kStateIconSize, devicePixelRatioF()));
     }
     m_ring->setVisible(m_state == Loading);
-    m_retry->setText(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")));
+    m_retry->setText(offersSignIn() ? texts.choose(QStringLiteral("Sign in"), QStringLiteral("تسجيل الدخول"))
+                                    : texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")));
     m_retry->setVisible(m_state == Failure);
 }
 
-StateView* makeFailureView(QWidget* parent, const QString& objectName, std::function<void()> retry)
+StateView* makeFailureView(QWidget* parent, const QString& objectName, std::function<void()> retry,
+                           std::function<QString()> words)
 {
     auto* view = new StateView(parent);
     view->setObjectName(objectName);
     view->showFailure();
+    if (words)
+        view->setFailureWords(std::move(words));
     QObject::connect(view, &StateView::retryRequested, view, [retry = std::move(retry)] {
         if (retry)
             retry();

@@ -54,7 +54,7 @@ Outcome<Json> writeAnswer(const QString& url, const net::Reply& reply, const cha
         break;
     }
     return Outcome<Json>::failure({reply.answered() ? PlanError::Kind::Unreadable : PlanError::Kind::Transport,
-                                   net::failureWords(answer)});
+                                   net::failureWords(answer), false, net::sessionEnded(answer)});
 }
 
 PlanError errorOf(const net::ReadAnswer& answer)
@@ -100,6 +100,18 @@ void readPrepared(const QString& url, const QString& fixedText, QObject* context
     net::read(context, std::move(request), [url, fixedText, done = std::move(done)](net::ReadAnswer& answer) {
         if (answer.failed()) {
             Outcome<Json> failed = Outcome<Json>::failure(errorOf(answer));
+            done(answer, &failed);
+            return;
+        }
+        // A request too large, too many requests, or a gateway or server
+        // that is down: statuses the web server or a proxy sends, never the
+        // plans' service, so their body is not its refusal. The failure is
+        // told by its status, never by that body.
+        if (const std::optional<int> status = answer.answerStatus;
+            status && (*status == 413 || *status == 429 || (*status >= 502 && *status <= 504))) {
+            net::logFailure(QStringLiteral("GET"), url, *status, QStringLiteral("failing status"));
+            Outcome<Json> failed =
+                Outcome<Json>::failure({PlanError::Kind::Transport, failure_words::userWords(*status)});
             done(answer, &failed);
             return;
         }

@@ -45,6 +45,7 @@ struct PlanError {
     Kind kind = Kind::Refused;
     QString message;
     bool answered = false;  // Unknown: an answer came and could not be read
+    bool sessionEnded = false;  // a write answered 401: the user is signed out
 
     // "Exception: " + message, for the log; never shown.
     QString toString() const;

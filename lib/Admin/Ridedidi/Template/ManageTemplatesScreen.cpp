@@ -647,7 +647,10 @@ void ManageTemplatesScreen::toggleStatus(int index)
             emit toggleFinished(false);
             return;
         }
-        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
+        // The session ended: said so (the user is signed out), never the fixed failure.
+        const QString message = result.ok()                 ? AdminTemplateController::messageOf(*result.value)
+                                : result.error.sessionEnded ? result.error.message
+                                                            : QString();
         attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedToggleFailure : message, false);
         emit toggleFinished(false);
     });
