@@ -1095,17 +1095,14 @@ void TestExplore::thousandsOfDotsStayInTheBand()
                  qPrintable(QStringLiteral("dots %1 wide in a band %2 wide").arg(dots->width()).arg(band->width())));
         const int current = pager->currentPage();
         QVERIFY(dots->rect().contains(dots->dotRect(current).toAlignedRect()));
-        const auto [first, last] = dots->dotsInView();
-        QVERIFY2(last > first + 8 && last - first < 100, qPrintable(QStringLiteral("%1 to %2").arg(first).arg(last)));
-        QVERIFY(first <= current && current <= last);
         clickDot(current + 1);
         clickDot(current - 1);
-        // The dots at the ends may be cut by the edge: the last (then the
-        // first) whose centre is in view.
-        const auto [nowFirst, nowLast] = dots->dotsInView();
-        int end = round == 0 ? nowLast : nowFirst;
-        while (!dots->rect().contains(dots->dotRect(end).center().toPoint()))
-            end += round == 0 ? -1 : 1;
+        // On to the last (then the first) dot whose centre is in view.
+        const int step = round == 0 ? 1 : -1;
+        int end = pager->currentPage();
+        while (dots->rect().contains(dots->dotRect(end + step).center().toPoint()))
+            end += step;
+        QVERIFY2(std::abs(end - pager->currentPage()) > 8, qPrintable(QString::number(end)));
         clickDot(end);
     }
 }

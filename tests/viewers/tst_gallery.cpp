@@ -34,6 +34,9 @@ Json sliderRows()
                            {"img":"slide-1.jpg"},{"img":"slide-2.jpg"}])");
 }
 
+// The pages a gallery keeps: the photo shown and one on each side.
+constexpr int kPagesKept = 3;
+
 // An album of count photos, each of its own name.
 Json albumRows(int count)
 {
@@ -199,11 +202,11 @@ void TestGallery::dragAcrossLargeAlbumKeepsFewPages()
     QCOMPARE(gallery->counterText(), QStringLiteral("%1/%2").arg(held + 1).arg(kPhotos));
     QTest::mouseRelease(gallery->windowHandle(), Qt::LeftButton, {},
                         slider->mapTo(gallery, sliderdrag::handleCentre(slider, held)));
-    QTRY_VERIFY(livePages(gallery) <= GalleryPhotosWidget::kPagesKept);
+    QTRY_VERIFY(livePages(gallery) <= kPagesKept);
 
     // On to the last photo and let go.
     sliderdrag::drag(slider, kPhotos - 1, 60, [&](int) { most = std::max(most, livePages(gallery)); });
-    QVERIFY2(most <= GalleryPhotosWidget::kPagesKept, qPrintable(QStringLiteral("%1 pages alive").arg(most)));
+    QVERIFY2(most <= kPagesKept, qPrintable(QStringLiteral("%1 pages alive").arg(most)));
     QCOMPARE(slider->value(), kPhotos - 1);
     QCOMPARE(gallery->currentIndex(), kPhotos - 1);
     QCOMPARE(gallery->findChild<QPushButton*>(QStringLiteral("counterButton"))->text(),
