@@ -978,28 +978,50 @@ void BM_OpenOverOneLargeYear(benchmark::State& state, const SizedPage& shown)
 // The longest block from the tap on the middle photo of an event's album
 // grown to range(0) megabytes until the gallery has opened at it; the album
 // is read and laid out off the clock (counter photos: the album's photos).
+// A student's world showing the photos of its first event, the server's
+// album of that event made by makeAlbum(server, the event's id).
+struct OpenAlbum {
+    std::unique_ptr<hometest::World> world;
+    std::unique_ptr<ServerThread> server;
+    // Null (and the benchmark marked) when the world did not start or the
+    // album was not read.
+    Events_Photos* page = nullptr;
+};
+
+OpenAlbum openAlbum(benchmark::State& state, const std::function<void(SchoolServer&, const QString&)>& makeAlbum)
+{
+    OpenAlbum open;
+    open.world = adminWorld(state, QStringLiteral("student"));
+    if (!open.world)
+        return open;
+    const QString id = json::field(open.world->server().data().value("events")[0], "id");
+    open.server = std::make_unique<ServerThread>(open.world->server().options(),
+                                                 [makeAlbum, id](SchoolServer& school) { makeAlbum(school, id); });
+    readFrom(*open.server, *open.world);
+    auto* page = open.world->show(new Events_Photos(id));
+    if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 120000) || page->photos().isEmpty()) {
+        state.SkipWithError("the album was not read");
+        return open;
+    }
+    settleUntilQuiet(*open.server);
+    open.page = page;
+    return open;
+}
+
 void BM_TapPhotoInLargeAlbum(benchmark::State& state)
 {
     const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<hometest::World> made = adminWorld(state, QStringLiteral("student"));
-        if (!made)
-            return;
-        hometest::World& world = *made;
-        const QString id = json::field(world.server().data().value("events")[0], "id");
-        ServerThread server(world.server().options(), [bytes, id](SchoolServer& school) {
+        const OpenAlbum album = openAlbum(state, [bytes](SchoolServer& school, const QString& id) {
             school.data().value("event_photos")[json::toStd(id)] = rowsOfSize(bytes, [](int index) {
                 return Json{{"id", std::to_string(index + 1)}, {"image1", "event-" + std::to_string(index) + ".jpg"}};
             });
         });
-        readFrom(server, world);
-        auto* photos = world.show(new Events_Photos(id));
-        if (!QTest::qWaitFor([photos] { return !photos->isLoading(); }, 120000) || photos->photos().isEmpty()) {
-            state.SkipWithError("the album was not read");
+        if (!album.page)
             return;
-        }
-        settleUntilQuiet(server);
+        hometest::World& world = *album.world;
+        Events_Photos* photos = album.page;
         state.ResumeTiming();
 
         TurnWatch watch;
@@ -1082,34 +1104,26 @@ void BM_DragSliderAcrossLargeAlbum(benchmark::State& state)
     const QByteArray jpeg = cameraJpeg(int(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<hometest::World> made = adminWorld(state, QStringLiteral("student"));
-        if (!made)
-            return;
-        hometest::World& world = *made;
-        const QString id = json::field(world.server().data().value("events")[0], "id");
-        ServerThread server(world.server().options(), [photos, id, jpeg](SchoolServer& school) {
-            Json album = Json::array();
+        const OpenAlbum album = openAlbum(state, [photos, jpeg](SchoolServer& school, const QString& id) {
+            Json rows = Json::array();
             for (int index = 0; index < photos; ++index) {
                 const std::string name = "album-" + std::to_string(index) + ".jpg";
-                album.push_back(Json{{"id", std::to_string(index + 1)}, {"image1", name}});
+                rows.push_back(Json{{"id", std::to_string(index + 1)}, {"image1", name}});
                 school.data().putFile(QStringLiteral("uploads/Events/%1/%2").arg(id, QString::fromStdString(name)), jpeg);
             }
-            school.data().value("event_photos")[json::toStd(id)] = std::move(album);
+            school.data().value("event_photos")[json::toStd(id)] = std::move(rows);
         });
-        readFrom(server, world);
-        auto* page = world.show(new Events_Photos(id));
-        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 120000) || page->photos().size() != photos) {
-            state.SkipWithError("the album was not read");
+        if (!album.page)
             return;
-        }
-        page->openPhoto(0);
+        hometest::World& world = *album.world;
+        album.page->openPhoto(0);
         world.navigator->finishTransition();
         auto* viewer = qobject_cast<GalleryPhotosWidget*>(world.navigator->topPage());
         if (!viewer || !bench::waitFor([viewer] { return viewer->currentView() && viewer->currentView()->hasPhoto(); })) {
             state.SkipWithError("the viewer did not show the first photo");
             return;
         }
-        settleUntilQuiet(server);
+        settleUntilQuiet(*album.server);
         PagesMade pages;
         viewer->findChild<QWidget*>(QStringLiteral("galleryPages"))->installEventFilter(&pages);
         const double residentBefore = residentMegabytes();
@@ -1123,7 +1137,7 @@ void BM_DragSliderAcrossLargeAlbum(benchmark::State& state)
         const bool shown = bench::waitFor([viewer] {
             return viewer->currentIndex() == viewer->count() - 1 && viewer->currentView()
                 && viewer->currentView()->hasPhoto();
-        }, 600000);
+        }, 120000);
         bench::settle(300);
         const qint64 longest = watch.longest();
         state.SetIterationTime(double(longest) / 1000.0);
