@@ -33,8 +33,6 @@ public:
     QRectF dotRect(int index) const;
     // The first and last dot at least partly in view (last < first: none).
     std::pair<int, int> dotsInView() const;
-    // The dot a tap at point asks for, or -1.
-    int dotAt(const QPointF& point) const;
 
     // The whole row, at most the maximum width.
     QSize sizeHint() const override;
@@ -48,6 +46,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The dot a tap at point asks for, or -1.
+    int dotAt(const QPointF& point) const;
     qreal pitch() const;
     qreal rowLength() const;
     // Where the dot at index starts along the row, from the row's start.

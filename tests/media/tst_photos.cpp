@@ -435,6 +435,8 @@ void TestPhotos::viewerReachesTheWholeAlbum()
     QTRY_VERIFY(photos_test::cellAt(page, 4));
     QCOMPARE(int(provider.size()), 20);
 
+    // The viewer's first further page is held back while its count is read.
+    m_world->server().setFault(photos_test::kPhotosPath, Fault{.delayMs = 400, .times = 1});
     photos_test::tap(photos_test::cellAt(page, 4));
     auto* viewer = qobject_cast<GalleryPhotosWidget*>(m_world->navigator->topPage());
     QVERIFY(viewer);
