@@ -3,6 +3,9 @@
 //    school server, every picture already in the picture cache;
 //  - BM_CarouselSwipeFrame: the explore news carousel moved by a tenth of a
 //    page while half way between two cards;
+//  - BM_SliderDotsFrame: the home slider's dots for 600,000 slides in a band
+//    as wide as the window, moved by a tenth of a slide and painted, then
+//    tapped on the current dot (one dot per slide of a 12 MB answer);
 //  - BM_PlainListFrame: a plain QListWidget of 1,000 text rows, the yardstick.
 // Aim: each frame at most 8 ms. Runs on the offscreen platform; after the
 // table each frame is printed against the yardstick (which runs even when
@@ -14,8 +17,10 @@
 #include "Home/buildNews.h"
 #include "Providers/News_Provider.h"
 #include "Providers/ScrollController.h"
+#include "Widget/DotIndicator.h"
 
 #include <QAbstractScrollArea>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <memory>
@@ -79,6 +84,31 @@ void BM_CarouselSwipeFrame(benchmark::State& state)
     }
 }
 
+void BM_SliderDotsFrame(benchmark::State& state)
+{
+    constexpr int kSlides = 600000;
+    bench::ScreenWorld world;
+    // As the slider's band holds them: 16 in from its sides.
+    auto* dots = new DotIndicator(8, Qt::gray, QColor(0xFF, 0x98, 0x00), &world.window);
+    dots->setMaximumWidth(1280 - 32);
+    dots->setCount(kSlides);
+    dots->setGeometry(16, 690, dots->sizeHint().width(), dots->sizeHint().height());
+    world.window.show();
+    bench::settle(300);
+    qreal position = kSlides / 2;
+    for (auto _ : state) {
+        position += 0.1;
+        dots->setPosition(position);
+        world.window.repaint();
+        const QPointF at = dots->dotRect(kSlides / 2).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, dots->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(dots, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, dots->mapToGlobal(at), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(dots, &release);
+    }
+    state.counters["dots"] = kSlides;
+}
+
 void BM_PlainListFrame(benchmark::State& state)
 {
     bench::plainListFrames(state, QSize(1280, 720), kRows, 60, bench::scrollFrame);
@@ -88,6 +118,7 @@ void BM_PlainListFrame(benchmark::State& state)
 
 BENCHMARK(BM_NewsListFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarouselSwipeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderDotsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainListFrame)->Unit(benchmark::kMillisecond);
 
 VELMORA_WIDGET_BENCHMARK_MAIN_AGAINST("BM_PlainListFrame")

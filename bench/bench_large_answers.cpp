@@ -47,6 +47,9 @@
 // staff, hundreds of thousands of names), opens and closes that list
 // (open_ms), then closes the page (close_ms); the time is the longer block,
 // items the most items one picker held.
+//
+// BM_DragSliderAcrossLargeAlbum drags the photo viewer's slider across an
+// event's album of 20,000 photos, each a camera JPEG of its own address.
 
 #include "../tests/home/HomeTestSupport.h"
 
@@ -68,11 +71,14 @@
 #include "Admin/Website/Event_Edit.h"
 #include "Admin/Website/News_edit.h"
 #include "Home/Events_Photos.h"
+#include "Services/Viewer/GalleryPhotosWidget.h"
+#include "Services/Viewer/ZoomablePhotoView.h"
 
 #include "../tests/shell/BuilderPages.h"
 #include "../tests/shell/RegisteredScreens.h"
 
 #include "BenchCertificates.h"
+#include "SliderDrag.h"
 #include "LongTitles.h"
 #include "BenchEventLoop.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
@@ -93,7 +99,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSlider>
 #include <QPlainTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -969,28 +978,50 @@ void BM_OpenOverOneLargeYear(benchmark::State& state, const SizedPage& shown)
 // The longest block from the tap on the middle photo of an event's album
 // grown to range(0) megabytes until the gallery has opened at it; the album
 // is read and laid out off the clock (counter photos: the album's photos).
+// A student's world showing the photos of its first event, the server's
+// album of that event made by makeAlbum(server, the event's id).
+struct OpenAlbum {
+    std::unique_ptr<hometest::World> world;
+    std::unique_ptr<ServerThread> server;
+    // Null (and the benchmark marked) when the world did not start or the
+    // album was not read.
+    Events_Photos* page = nullptr;
+};
+
+OpenAlbum openAlbum(benchmark::State& state, const std::function<void(SchoolServer&, const QString&)>& makeAlbum)
+{
+    OpenAlbum open;
+    open.world = adminWorld(state, QStringLiteral("student"));
+    if (!open.world)
+        return open;
+    const QString id = json::field(open.world->server().data().value("events")[0], "id");
+    open.server = std::make_unique<ServerThread>(open.world->server().options(),
+                                                 [makeAlbum, id](SchoolServer& school) { makeAlbum(school, id); });
+    readFrom(*open.server, *open.world);
+    auto* page = open.world->show(new Events_Photos(id));
+    if (!QTest::qWaitFor([page] { return !page->isLoading(); }, 120000) || page->photos().isEmpty()) {
+        state.SkipWithError("the album was not read");
+        return open;
+    }
+    settleUntilQuiet(*open.server);
+    open.page = page;
+    return open;
+}
+
 void BM_TapPhotoInLargeAlbum(benchmark::State& state)
 {
     const qsizetype bytes = qsizetype(state.range(0)) * 1024 * 1024;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<hometest::World> made = adminWorld(state, QStringLiteral("student"));
-        if (!made)
-            return;
-        hometest::World& world = *made;
-        const QString id = json::field(world.server().data().value("events")[0], "id");
-        ServerThread server(world.server().options(), [bytes, id](SchoolServer& school) {
+        const OpenAlbum album = openAlbum(state, [bytes](SchoolServer& school, const QString& id) {
             school.data().value("event_photos")[json::toStd(id)] = rowsOfSize(bytes, [](int index) {
                 return Json{{"id", std::to_string(index + 1)}, {"image1", "event-" + std::to_string(index) + ".jpg"}};
             });
         });
-        readFrom(server, world);
-        auto* photos = world.show(new Events_Photos(id));
-        if (!QTest::qWaitFor([photos] { return !photos->isLoading(); }, 120000) || photos->photos().isEmpty()) {
-            state.SkipWithError("the album was not read");
+        if (!album.page)
             return;
-        }
-        settleUntilQuiet(server);
+        hometest::World& world = *album.world;
+        Events_Photos* photos = album.page;
         state.ResumeTiming();
 
         TurnWatch watch;
@@ -1001,6 +1032,122 @@ void BM_TapPhotoInLargeAlbum(benchmark::State& state)
         state.SetIterationTime(double(longest) / 1000.0);
         state.counters["photos"] = double(photos->photos().size());
         state.PauseTiming();
+        while (world.navigator->canPop()) {
+            world.navigator->pop();
+            world.navigator->finishTransition();
+        }
+        bench::settle(50);
+        state.ResumeTiming();
+    }
+}
+
+// A photo of side by three quarters of it, as a camera's JPEG of it would
+// be: smooth light with fine grain, so it neither compresses to nothing nor
+// decodes faster than a photo does.
+QByteArray cameraJpeg(int side)
+{
+    QImage image(side, side * 3 / 4, QImage::Format_RGB32);
+    quint32 grain = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            const int noise = int(grain >> 28) - 8;
+            line[x] = qRgb(std::clamp(x * 255 / image.width() + noise, 0, 255),
+                           std::clamp(y * 255 / image.height() + noise, 0, 255), std::clamp(128 + noise, 0, 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+// The resident memory of the process, in megabytes.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Counts the pages a gallery makes: each is a child added to its stack.
+class PagesMade : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++count;
+        return false;
+    }
+};
+
+// The longest block of the window's thread while the viewer's slider is
+// dragged from the first photo of an event's album of range(0) photos to
+// its last, in 120 moves of the mouse (a quick drag), and let go, until the
+// photo it was let go on is shown; every photo its own address of a camera
+// JPEG range(1) pixels wide. Counters: made (the pages the drag made), alive
+// (those alive at the end), rss_growth_mb (resident memory after the drag
+// against before it), drag_ms (the drag and the showing, wall).
+void BM_DragSliderAcrossLargeAlbum(benchmark::State& state)
+{
+    const int photos = int(state.range(0));
+    const QByteArray jpeg = cameraJpeg(int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const OpenAlbum album = openAlbum(state, [photos, jpeg](SchoolServer& school, const QString& id) {
+            Json rows = Json::array();
+            for (int index = 0; index < photos; ++index) {
+                const std::string name = "album-" + std::to_string(index) + ".jpg";
+                rows.push_back(Json{{"id", std::to_string(index + 1)}, {"image1", name}});
+                school.data().putFile(QStringLiteral("uploads/Events/%1/%2").arg(id, QString::fromStdString(name)), jpeg);
+            }
+            school.data().value("event_photos")[json::toStd(id)] = std::move(rows);
+        });
+        if (!album.page)
+            return;
+        hometest::World& world = *album.world;
+        album.page->openPhoto(0);
+        world.navigator->finishTransition();
+        auto* viewer = qobject_cast<GalleryPhotosWidget*>(world.navigator->topPage());
+        if (!viewer || !bench::waitFor([viewer] { return viewer->currentView() && viewer->currentView()->hasPhoto(); })) {
+            state.SkipWithError("the viewer did not show the first photo");
+            return;
+        }
+        settleUntilQuiet(*album.server);
+        PagesMade pages;
+        viewer->findChild<QWidget*>(QStringLiteral("galleryPages"))->installEventFilter(&pages);
+        const double residentBefore = residentMegabytes();
+        QSlider* slider = viewer->slider();
+        state.ResumeTiming();
+
+        QElapsedTimer wall;
+        wall.start();
+        TurnWatch watch;
+        sliderdrag::drag(slider, slider->maximum(), 120, [](int) { bench::settle(8); });
+        const bool shown = bench::waitFor([viewer] {
+            return viewer->currentIndex() == viewer->count() - 1 && viewer->currentView()
+                && viewer->currentView()->hasPhoto();
+        }, 120000);
+        bench::settle(300);
+        const qint64 longest = watch.longest();
+        state.SetIterationTime(double(longest) / 1000.0);
+        state.counters["drag_ms"] = double(wall.elapsed());
+        state.counters["made"] = pages.count;
+        state.counters["alive"] = double(viewer->findChildren<ZoomablePhotoView*>().size());
+        state.counters["rss_growth_mb"] = residentMegabytes() - residentBefore;
+        state.PauseTiming();
+        if (!shown)
+            state.SkipWithError("the last photo was not shown");
         while (world.navigator->canPop()) {
             world.navigator->pop();
             world.navigator->finishTransition();
@@ -1098,6 +1245,15 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_TapPhotoInLargeAlbum/Events_Photos", bench_large_answers::BM_TapPhotoInLargeAlbum)
             ->Arg(megabytes)
             ->ArgName("MB")
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const int side : {1024, 4000}) {
+        benchmark::RegisterBenchmark("BM_DragSliderAcrossLargeAlbum/Events_Photos",
+                                     bench_large_answers::BM_DragSliderAcrossLargeAlbum)
+            ->Args({20000, side})
+            ->ArgNames({"photos", "side"})
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

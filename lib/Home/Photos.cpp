@@ -565,15 +565,16 @@ void Photos::openPhoto(int index)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    // The album's rows are shared with the viewer, not copied.
-    const QList<Json> rows = m_provider->items();
     QWidget* source = nullptr;
     for (photos_page::PhotoCell* cell : m_grid->cells()) {
         if (cell->index() == index)
             source = cell->photo();
     }
-    SlideRightRoute route([rows, index, base = photosBase()]() -> QWidget* {
-        return new GalleryPhotosWidget(rows, index, QStringLiteral("photos"), QStringLiteral("image"), base);
+    // The viewer reads the album's rows where the list holds them, and its
+    // further pages as it goes.
+    QPointer<PagedListProvider> list = m_provider.data();
+    SlideRightRoute route([list, index, base = photosBase()]() -> QWidget* {
+        return new GalleryPhotosWidget(list.data(), index, QStringLiteral("photos"), QStringLiteral("image"), base);
     }, QStringLiteral("GalleryPhotosWidget"));
     const int duration = route.forwardMs;
     navigator->push(std::move(route));

@@ -67,7 +67,8 @@ public:
     int currentGallery() const { return m_currentGallery; }
     // A tap on a gallery tab.
     void chooseGallery(int index);
-    // A tap on a photo: the viewer on the whole loaded list at index.
+    // A tap on a photo: the viewer at index, over the provider's list (it
+    // reads the album's further pages itself).
     void openPhoto(int index);
 
 protected:

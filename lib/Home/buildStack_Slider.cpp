@@ -273,8 +273,10 @@ void SliderBlock::refresh()
 
 void SliderBlock::placeIndicator()
 {
-    // Over the lower left of the band, sliding in from the right.
+    // Over the lower left of the band, sliding in from the right; a row of
+    // more dots than the band holds scrolls within it.
     constexpr int margin = 16;
+    m_dots->setMaximumWidth(std::max(0, width() - 2 * margin));
     const QSize size = m_dots->sizeHint();
     m_dots->setGeometry(int(std::lround(margin + m_dotsShift)), height() - size.height() - 10, size.width(), size.height());
 }

@@ -182,15 +182,21 @@ void PagedListProvider::loadMore()
     const qreal left = extentAfter();
     if (left < 0 || !(left < kLoadMoreMargin))
         return;
+    loadNextPage();
+}
 
+bool PagedListProvider::loadNextPage()
+{
+    if (!m_hasNextPage || m_isFirstLoadRunning || m_isLoadMoreRunning)
+        return false;
     const int requested = m_page + 1;
     const QString url = address(requested);
     if (url.isEmpty())
-        return;
+        return false;
     m_isLoadMoreRunning = true;
     if (m_furtherPagesCached) {
         readCachedPage(requested, url);
-        return;
+        return true;
     }
     const quint64 generation = m_pageGeneration;
     net::read(this, m_pageRead, paged_list::pageRead(url, false, m_status == FurtherPageStatus::AnyStatus),
@@ -203,6 +209,7 @@ void PagedListProvider::loadMore()
         }
         takeFurtherPage(requested, answer.takeRows(), QString());
     });
+    return true;
 }
 
 void PagedListProvider::readCachedPage(int requestedPage, const QString& url)
@@ -377,8 +384,7 @@ QString PagedListProvider::countSoFar(const QString& counted, const Languages& t
     // A last page that came short ended the list. What was read is what
     // counts, not the rows left: after a deletion from a full page (or an
     // addition) more may still come.
-    const bool more = m_hasNextPage && m_lastPageFull;
-    if (!more)
+    if (!mayHaveMore())
         return counted;
     return texts.choose(counted + QStringLiteral(" (shown so far)"), counted + QStringLiteral(" (المعروض حتى الآن)"));
 }

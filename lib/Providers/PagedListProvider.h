@@ -46,6 +46,9 @@ public:
     int page() const { return m_page; }
     int limit() const { return m_limit; }
     bool hasNextPage() const { return m_hasNextPage; }
+    // Further pages may hold rows: the last page read came full (the
+    // answers carry no total) and none has ended the list since.
+    bool mayHaveMore() const { return m_hasNextPage && m_lastPageFull; }
     // counted (the rows loaded, as the screen words them: "20 طالب") as a
     // screen shows it: a total once the last page is in; while further
     // pages may come (the last page read came full), said to be what is
@@ -80,6 +83,10 @@ public:
     // The scroll listener: fetches the next page when the list is near its
     // end and nothing is loading.
     void loadMore();
+    // Fetches the next page now, wherever the list is scrolled (a viewer
+    // paging on past the rows read so far); false when nothing was asked
+    // for: no further page, a load running or no address.
+    bool loadNextPage();
     // Detaches loadMore from the controller, resets the paging and drops
     // every answer still on its way. Rows stay; nobody is told.
     virtual void close();

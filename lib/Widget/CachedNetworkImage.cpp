@@ -304,6 +304,24 @@ CachedNetworkImage::CachedNetworkImage(const QString& url, QWidget* parent) : QW
 
 CachedNetworkImage::~CachedNetworkImage() = default;
 
+void CachedNetworkImage::fetchDecoded(const QString& url, QObject* context, std::function<void(const QImage&)> done)
+{
+    if (url.isEmpty()) {
+        done({});
+        return;
+    }
+    if (const QImage* hit = cachedpicture::store().decoded.object(url)) {
+        done(*hit);
+        return;
+    }
+    fileCache().getFile(url, context, [url, context, done = std::move(done)](const QString& path, const QString&) {
+        if (path.isEmpty())
+            done({});
+        else
+            cachedpicture::decode(url, path, context, done);
+    });
+}
+
 void CachedNetworkImage::setUrl(const QString& url)
 {
     if (url == m_url && m_state != State::Failed)

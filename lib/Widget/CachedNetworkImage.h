@@ -23,6 +23,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -78,6 +79,12 @@ public:
     static void setMemoryCacheLimit(qsizetype bytes);
     // Pictures up to this many bytes decoded are decoded when first drawn.
     static constexpr qsizetype kDecodeWhenDrawnBytes = 512 * 1024;
+    // The picture at url as these pictures have it, for a view of its own
+    // (the photo viewers): from the decoded pictures in memory at once, or
+    // fetched through the file cache and decoded off the interface thread.
+    // done gets a null image when it cannot be had, and never runs after
+    // context is gone (a download nobody waits for any more stops).
+    static void fetchDecoded(const QString& url, QObject* context, std::function<void(const QImage&)> done);
 
 signals:
     void ready();

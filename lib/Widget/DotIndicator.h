@@ -3,9 +3,15 @@
 // dot drawn wider and in the active colour, the change following a pager's
 // position in pages. A tap on a dot asks for its page; the press decides
 // which dot it is, since the dots widen while the pages move.
+//
+// A row of dots longer than the widget (its maximum width caps it) scrolls
+// to keep the current dot in the middle; only the dots in view are painted
+// and looked at for a tap, so a pager of thousands costs what a few do.
 
 #include <QColor>
 #include <QWidget>
+
+#include <utility>
 
 class DotIndicator : public QWidget {
     Q_OBJECT
@@ -22,9 +28,13 @@ public:
     qreal activeness(int index) const;
     qreal dotWidth(int index) const;
     QColor dotColour(int index) const;
-    // The dot's box in the widget (mirrored in right to left).
+    // The dot's box in the widget (mirrored in right to left); outside it
+    // for the dots scrolled out of view.
     QRectF dotRect(int index) const;
+    // The first and last dot at least partly in view (last < first: none).
+    std::pair<int, int> dotsInView() const;
 
+    // The whole row, at most the maximum width.
     QSize sizeHint() const override;
 
 signals:
@@ -36,7 +46,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The dot a tap at point asks for, or -1.
     int dotAt(const QPointF& point) const;
+    qreal pitch() const;
+    qreal rowLength() const;
+    // Where the dot at index starts along the row, from the row's start.
+    qreal rowStart(int index) const;
+    // How far the row is scrolled to keep the current dot in view.
+    qreal scrolled() const;
+    // The dots that may lie between from and to along the row (a few more
+    // at each end, never fewer).
+    std::pair<int, int> dotsWithin(qreal from, qreal to) const;
 
     int m_dotSize;
     QColor m_rest;

@@ -318,6 +318,8 @@ private slots:
 
     void sliderTurnsEverySevenSeconds();
     void dotTapLeavesTheTurningsCounter();
+    void thousandsOfDotsStayInTheBand_data();
+    void thousandsOfDotsStayInTheBand();
     void longPressSwitchesTheTurning();
     void leavingStopsTheTimer();
     void sliderWaitsWhileUnseen_data();
@@ -334,7 +336,7 @@ private slots:
     void notificationBodyClearsATwoLineTitle();
 
 private:
-    void start(const QString& role, const QString& language = QStringLiteral("ar"));
+    void start(const QString& role, const QString& language = QStringLiteral("ar"), QSize size = {1280, 720});
     Explore* openExplore();
     void useManualClock();
 
@@ -343,9 +345,9 @@ private:
     std::shared_ptr<ManualScheduler> m_clock;
 };
 
-void TestExplore::start(const QString& role, const QString& language)
+void TestExplore::start(const QString& role, const QString& language, QSize size)
 {
-    m_world = std::make_unique<hometest::World>(role, language);
+    m_world = std::make_unique<hometest::World>(role, language, size);
     QVERIFY2(m_world->ready, qPrintable(m_world->error));
     m_notifications = std::make_shared<FakeNotifications>();
     platform().setNotifications(m_notifications);
@@ -1045,6 +1047,64 @@ void TestExplore::dotTapLeavesTheTurningsCounter()
     m_clock->advance(7000);
     QCOMPARE(slider.currentIndex(), 1);
     QCOMPARE(page->slider()->pager()->currentPage(), 1);
+}
+
+void TestExplore::thousandsOfDotsStayInTheBand_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ar") << QStringLiteral("ar");
+    QTest::newRow("en") << QStringLiteral("en");
+}
+
+// A slider of 5,000 slides: the row of dots stays inside the band with the
+// current slide's dot in view, and a click (sent to the window, as a mouse's)
+// on a dot in view selects that dot's slide, near the current one and at
+// both ends of the dots shown.
+void TestExplore::thousandsOfDotsStayInTheBand()
+{
+    QFETCH(QString, language);
+    constexpr int kSlides = 5000;
+    // Inside the offscreen screen: a press held by the page's drag scroller
+    // is handed on to the widget at its place on the screen.
+    start(QStringLiteral("guest"), language, QSize(760, 560));
+    useManualClock();
+    Json slides = Json::array();
+    for (int index = 0; index < kSlides; ++index)
+        slides.push_back(Json{{"img", "slide-" + std::to_string(index % 3 + 1) + ".jpg"}});
+    m_world->school().data().value("slider") = slides;
+    Explore* page = openExplore();
+    QTRY_VERIFY(!ProviderList::get<Slider_Provider>().isLoading());
+    SliderBlock* band = page->slider();
+    stack_slider::ExpandingDots* dots = band->indicator();
+    QTRY_COMPARE(dots->count(), kSlides);
+    QVERIFY(dots->isVisible());
+    HorizontalPager* pager = band->pager();
+    pager->jumpToPage(kSlides / 2);
+    QTRY_COMPARE(pager->currentPage(), kSlides / 2);
+
+    QWidget* window = m_world->window.get();
+    const auto clickDot = [&](int slide) {
+        const QPointF centre = dots->dotRect(slide).center();
+        QVERIFY2(dots->rect().contains(centre.toPoint()),
+                 qPrintable(QStringLiteral("dot %1 out of view at %2").arg(slide).arg(centre.x())));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, dots->mapTo(window, centre.toPoint()));
+        QTRY_COMPARE(pager->currentPage(), slide);
+    };
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY2(band->rect().contains(dots->geometry()),
+                 qPrintable(QStringLiteral("dots %1 wide in a band %2 wide").arg(dots->width()).arg(band->width())));
+        const int current = pager->currentPage();
+        QVERIFY(dots->rect().contains(dots->dotRect(current).toAlignedRect()));
+        clickDot(current + 1);
+        clickDot(current - 1);
+        // On to the last (then the first) dot whose centre is in view.
+        const int step = round == 0 ? 1 : -1;
+        int end = pager->currentPage();
+        while (dots->rect().contains(dots->dotRect(end + step).center().toPoint()))
+            end += step;
+        QVERIFY2(std::abs(end - pager->currentPage()) > 8, qPrintable(QString::number(end)));
+        clickDot(end);
+    }
 }
 
 void TestExplore::longPressSwitchesTheTurning()

@@ -2,8 +2,10 @@
 // server: it asks for the galleries and then the first page of photos, a
 // gallery tab sends its name escaped (or no name for the unclassified
 // photos), the media tabs open and close it, the floating button cycles the
-// columns, a tap opens the viewer on the whole list, only the cells near the
-// viewport exist, and a failed first load keeps the waiting animation.
+// columns, a tap opens the viewer on the whole list (and the viewer reads
+// the album's further pages, so its count and arrows reach the whole album),
+// only the cells near the viewport exist, and a failed first load keeps the
+// waiting animation.
 
 #include "../home/HomeTestSupport.h"
 
@@ -12,6 +14,7 @@
 #include "Providers/Photos_Provider.h"
 #include "Providers/ScrollController.h"
 #include "Services/Viewer/GalleryPhotosWidget.h"
+#include "UI/Theme/BidiText.h"
 #include "Widget/LoadingStrip.h"
 #include "Widget/NoMoreData.h"
 #include "Widget/PlainLabel.h"
@@ -21,8 +24,10 @@
 #include <QAbstractButton>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -126,6 +131,7 @@ private slots:
     void mediaTabsOpenAndClosePhotos();
     void tapOnFifthPhotoOpensViewer();
     void furtherPagesShowStripThenBanner();
+    void viewerReachesTheWholeAlbum();
     void gridMirrorsAndKeepsFewCells_data();
     void gridMirrorsAndKeepsFewCells();
     void failedFirstLoadShowsFailure();
@@ -408,6 +414,52 @@ void TestPhotos::furtherPagesShowStripThenBanner()
     QTRY_VERIFY_WITH_TIMEOUT((bar->setValue(bar->maximum()), !provider.hasNextPage()), 10000);
     QCOMPARE(int(provider.size()), int(m_world->school().data().value("photos").size()));
     QTRY_VERIFY(page->findChild<NoMoreData*>() && page->findChild<NoMoreData*>()->isVisible());
+}
+
+// An album of 75 photos read 20 at a time: the viewer opened from the first
+// page says it may hold more, reads the rest, and then counts and pages
+// through all 75.
+void TestPhotos::viewerReachesTheWholeAlbum()
+{
+    constexpr int kAlbum = 75;
+    Json album = Json::array();
+    for (int index = 0; index < kAlbum; ++index) {
+        album.push_back(Json{{"id", std::to_string(kAlbum - index)},
+                             {"image", "album-" + std::to_string(index) + ".jpg"},
+                             {"gallery", nullptr}});
+    }
+    m_world->school().data().value("photos") = album;
+    Photos* page = showPhotos();
+    auto& provider = ProviderList::get<Photos_Provider>();
+    QTRY_VERIFY(!provider.isFirstLoadRunning());
+    QTRY_VERIFY(photos_test::cellAt(page, 4));
+    QCOMPARE(int(provider.size()), 20);
+
+    // The viewer's first further page is held back while its count is read.
+    m_world->server().setFault(photos_test::kPhotosPath, Fault{.delayMs = 400, .times = 1});
+    photos_test::tap(photos_test::cellAt(page, 4));
+    auto* viewer = qobject_cast<GalleryPhotosWidget*>(m_world->navigator->topPage());
+    QVERIFY(viewer);
+    m_world->navigator->finishTransition();
+    auto* counter = viewer->findChild<QPushButton*>(QStringLiteral("counterButton"));
+    auto* next = viewer->findChild<QAbstractButton*>(QStringLiteral("nextButton"));
+    QVERIFY(counter && next);
+    // The first page came full: the count says more may come.
+    QCOMPARE(counter->text(), bidi::isolateLtr(QStringLiteral("5/20+")));
+    QTRY_COMPARE(counter->text(), QStringLiteral("5/%1").arg(kAlbum));
+    QCOMPARE(viewer->slider()->maximum(), kAlbum - 1);
+
+    for (int step = 5; step < kAlbum; ++step)
+        QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(counter->text(), QStringLiteral("%1/%1").arg(kAlbum));
+    const QString base = appSettings().apiBaseUrl + QStringLiteral("/Photos/");
+    QCOMPARE(viewer->currentUrl(), base + QStringLiteral("album-%1.jpg").arg(kAlbum - 1));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(viewer->currentIndex(), kAlbum - 1);
+    viewer->setFocus();
+    QTest::keyClick(viewer, Qt::Key_PageUp);
+    QCOMPARE(counter->text(), QStringLiteral("%1/%2").arg(kAlbum - 1).arg(kAlbum));
+    QCOMPARE(viewer->currentUrl(), base + QStringLiteral("album-%1.jpg").arg(kAlbum - 2));
 }
 
 void TestPhotos::gridMirrorsAndKeepsFewCells_data()

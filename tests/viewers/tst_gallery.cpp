@@ -1,6 +1,7 @@
 // The photo gallery and the single-photo viewer against the local school
-// server: addresses per kind, counter, arrows and slider, the run-wide bars,
-// the background and page direction settings, saving into Pictures/MyApp.
+// server: addresses per kind, counter, arrows and slider, a drag of the
+// slider across a large album, the run-wide bars, the background and page
+// direction settings, saving into Pictures/MyApp.
 
 #include "ViewerTestSupport.h"
 
@@ -12,12 +13,16 @@
 #include "Services/Viewer/GalleryWidget.h"
 #include "Services/Viewer/ViewerSettingsSheet.h"
 #include "Services/Viewer/ZoomablePhotoView.h"
+#include "SliderDrag.h"
 #include "TestSchoolServer.h"
 #include "TestMain.h"
 
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace viewertest;
 
@@ -27,6 +32,27 @@ Json sliderRows()
 {
     return Json::parse(R"([{"img":"slide-1.jpg"},{"img":"slide-2.jpg"},{"img":"slide-3.jpg"},
                            {"img":"slide-1.jpg"},{"img":"slide-2.jpg"}])");
+}
+
+// The pages a gallery keeps: the photo shown and one on each side.
+constexpr int kPagesKept = 3;
+
+// An album of count photos, each of its own name.
+Json albumRows(int count)
+{
+    Json rows = Json::array();
+    for (int index = 0; index < count; ++index)
+        rows.push_back(Json{{"img", "album-" + std::to_string(index) + ".jpg"}});
+    return rows;
+}
+
+// The photo pages the gallery holds in its stack of pages now.
+int livePages(GalleryPhotosWidget* gallery)
+{
+    auto* stack = gallery->findChild<QStackedWidget*>(QStringLiteral("galleryPages"));
+    const QList<ZoomablePhotoView*> views = gallery->findChildren<ZoomablePhotoView*>();
+    return int(std::count_if(views.cbegin(), views.cend(),
+                             [stack](ZoomablePhotoView* view) { return stack->indexOf(view->parentWidget()) >= 0; }));
 }
 
 QStringList picturesSaved()
@@ -45,6 +71,8 @@ private slots:
 
     void postAddressesUseFileNames();
     void counterArrowsAndSlider();
+    void dragAcrossLargeAlbumKeepsFewPages_data();
+    void dragAcrossLargeAlbumKeepsFewPages();
     void photosLoadWithoutSharedHeaders();
     void barsCarryOverToTheNextGallery();
     void blackBackgroundIsRememberedAsNoBlur();
@@ -136,6 +164,56 @@ void TestGallery::counterArrowsAndSlider()
     QCOMPARE(gallery->currentIndex(), 1);
     QTest::keyClick(gallery, Qt::Key_Down);
     QCOMPARE(gallery->currentIndex(), 1);
+}
+
+void TestGallery::dragAcrossLargeAlbumKeepsFewPages_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("right to left") << Qt::RightToLeft;
+    QTest::newRow("left to right") << Qt::LeftToRight;
+}
+
+// The slider dragged with the mouse from the first photo of an album of
+// 3,000 to its last: the pages stay the shown photo and its neighbours all
+// the way, and the photo shown is the one the slider was let go on. A
+// handle held still in the middle shows the photo under it.
+void TestGallery::dragAcrossLargeAlbumKeepsFewPages()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    constexpr int kPhotos = 3000;
+    const QString base = m_school->url(QStringLiteral("uploads/Slider/"));
+    m_gallery = std::make_unique<GalleryPhotosWidget>(albumRows(kPhotos), 0, QStringLiteral("slider"),
+                                                      QStringLiteral("img"), base);
+    GalleryPhotosWidget* gallery = m_gallery.get();
+    gallery->setLayoutDirection(direction);
+    gallery->resize(480, 640);
+    gallery->show();
+    QVERIFY(QTest::qWaitForWindowExposed(gallery));
+    QSlider* slider = gallery->slider();
+    QCOMPARE(slider->maximum(), kPhotos - 1);
+    QCOMPARE(livePages(gallery), 2);
+
+    // Held still half way: the photo under the handle is shown.
+    int most = 0;
+    sliderdrag::drag(slider, kPhotos / 2, 20, [&](int) { most = std::max(most, livePages(gallery)); }, false);
+    const int held = slider->sliderPosition();
+    QVERIFY2(held > kPhotos / 4 && held < kPhotos * 3 / 4, qPrintable(QString::number(held)));
+    QTRY_COMPARE(gallery->currentIndex(), held);
+    QCOMPARE(gallery->counterText(), QStringLiteral("%1/%2").arg(held + 1).arg(kPhotos));
+    QTest::mouseRelease(gallery->windowHandle(), Qt::LeftButton, {},
+                        slider->mapTo(gallery, sliderdrag::handleCentre(slider, held)));
+    QTRY_VERIFY(livePages(gallery) <= kPagesKept);
+
+    // On to the last photo and let go.
+    sliderdrag::drag(slider, kPhotos - 1, 60, [&](int) { most = std::max(most, livePages(gallery)); });
+    QVERIFY2(most <= kPagesKept, qPrintable(QStringLiteral("%1 pages alive").arg(most)));
+    QCOMPARE(slider->value(), kPhotos - 1);
+    QCOMPARE(gallery->currentIndex(), kPhotos - 1);
+    QCOMPARE(gallery->findChild<QPushButton*>(QStringLiteral("counterButton"))->text(),
+             QStringLiteral("%1/%1").arg(kPhotos));
+    QCOMPARE(gallery->currentUrl(), base + QStringLiteral("album-%1.jpg").arg(kPhotos - 1));
+    QTRY_VERIFY(!m_school->server().requestsTo(QStringLiteral("uploads/Slider/album-%1.jpg").arg(kPhotos - 1)).isEmpty());
+    QTRY_COMPARE(livePages(gallery), 2);
 }
 
 void TestGallery::photosLoadWithoutSharedHeaders()

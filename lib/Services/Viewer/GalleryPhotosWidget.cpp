@@ -1,5 +1,6 @@
 #include "Services/Viewer/GalleryPhotosWidget.h"
 
+#include "Providers/PagedListProvider.h"
 #include "Services/Setting/showType.h"
 #include "Services/SlidingAppBar.h"
 #include "Services/Viewer/ViewerChrome.h"
@@ -15,8 +16,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -42,6 +47,12 @@ GalleryPhotosWidget::GalleryPhotosWidget(const Json& items, int startIndex, cons
 GalleryPhotosWidget::GalleryPhotosWidget(const QList<Json>& rows, int startIndex, const QString& kind,
                                          const QString& key, const QString& base, QWidget* parent)
     : GalleryPhotosWidget(gallery::Photos(rows, kind, key, base), startIndex, parent)
+{
+}
+
+GalleryPhotosWidget::GalleryPhotosWidget(PagedListProvider* list, int startIndex, const QString& kind,
+                                         const QString& key, const QString& base, QWidget* parent)
+    : GalleryPhotosWidget(gallery::Photos(list, kind, key, base), startIndex, parent)
 {
 }
 
@@ -120,7 +131,22 @@ GalleryPhotosWidget::GalleryPhotosWidget(gallery::Photos photos, int startIndex,
     m_slider->setTickInterval(1);
     m_slider->setTickPosition(QSlider::NoTicks);
     m_slider->setEnabled(m_position.count() > 1);
+    // A drag moves the counter at once; the photo follows where the handle
+    // is let go (or rests), not every photo it passes. Keys and clicks on
+    // the groove move at once.
+    m_slider->setTracking(false);
     connect(m_slider, &QSlider::valueChanged, this, &GalleryPhotosWidget::moveTo);
+    m_sliderRest = new QTimer(this);
+    m_sliderRest->setSingleShot(true);
+    m_sliderRest->setInterval(kSliderRestMs);
+    connect(m_slider, &QSlider::sliderMoved, this, [this](int value) {
+        showNumber(value);
+        m_sliderRest->start();
+    });
+    connect(m_sliderRest, &QTimer::timeout, this, [this] {
+        if (m_slider->isSliderDown())
+            moveTo(m_slider->sliderPosition());
+    });
     row->addWidget(m_slider, 5);
 
     m_saveButton = viewers::photoSaveButton(this);
@@ -131,6 +157,8 @@ GalleryPhotosWidget::GalleryPhotosWidget(gallery::Photos photos, int startIndex,
     });
 
     applyDirection();
+    m_position.grow(m_photos.count(), m_photos.mayGrow());
+    followList();
     showCurrent();
     m_slidingBar->setBarVisible(barsShownForRun());
     applyBars();
@@ -176,6 +204,25 @@ ZoomablePhotoView* GalleryPhotosWidget::currentView() const
     return m_position.isEmpty() ? nullptr : m_views.value(m_position.index()).data();
 }
 
+void GalleryPhotosWidget::keepPagesNear(int index)
+{
+    for (auto page = m_views.begin(); page != m_views.end();) {
+        ZoomablePhotoView* view = page.value();
+        if (view && std::abs(page.key() - index) <= kPagesKept / 2) {
+            ++page;
+            continue;
+        }
+        if (view) {
+            QWidget* holder = view->parentWidget();
+            m_pages->removeWidget(holder);
+            holder->hide();
+            // Later: the page may be the one whose swipe brought the move.
+            holder->deleteLater();
+        }
+        page = m_views.erase(page);
+    }
+}
+
 void GalleryPhotosWidget::buildPage(int index)
 {
     if (index < 0 || index >= m_position.count() || m_views.value(index))
@@ -209,17 +256,24 @@ void GalleryPhotosWidget::buildPage(int index)
     view->load(m_photos.url(index));
 }
 
+void GalleryPhotosWidget::showNumber(int index)
+{
+    m_counter->setText(m_position.counterText(index));
+    m_slider->setToolTip(m_position.sliderLabel(index));
+}
+
 void GalleryPhotosWidget::showCurrent()
 {
-    m_counter->setText(m_position.counterText());
-    m_slider->setToolTip(m_position.sliderLabel());
-    {
+    showNumber(m_position.index());
+    // A handle still held keeps where the hand has it.
+    if (!m_slider->isSliderDown()) {
         const QSignalBlocker block(m_slider);
         m_slider->setValue(m_position.index());
     }
     if (m_position.isEmpty())
         return;
     const int index = m_position.index();
+    keepPagesNear(index);
     buildPage(index);
     // The neighbours load ahead so paging shows them at once.
     buildPage(index - 1);
@@ -227,6 +281,65 @@ void GalleryPhotosWidget::showCurrent()
     ZoomablePhotoView* view = currentView();
     m_pages->setCurrentWidget(view->parentWidget());
     m_background->setPhoto(view && view->hasPhoto() ? view->photo() : QPixmap());
+    // Near the last photo read so far the next page is asked for, again
+    // after one that failed.
+    if (index + kPagesKept >= m_position.count()) {
+        m_askedAt = -1;
+        readFurther();
+    }
+}
+
+void GalleryPhotosWidget::followList()
+{
+    PagedListProvider* list = m_photos.list();
+    if (!list)
+        return;
+    // A page added at the end is followed; any other change leaves the
+    // photos as they were when it came.
+    const auto keep = [this] { m_photos.keepAsIs(); };
+    connect(list, &QAbstractItemModel::modelAboutToBeReset, this, keep);
+    connect(list, &QAbstractItemModel::rowsAboutToBeRemoved, this, keep);
+    connect(list, &QAbstractItemModel::rowsAboutToBeMoved, this, keep);
+    connect(list, &QAbstractItemModel::layoutAboutToBeChanged, this, keep);
+    connect(list, &QAbstractItemModel::rowsAboutToBeInserted, this, [this, list](const QModelIndex&, int first) {
+        if (first < list->size())
+            m_photos.keepAsIs();
+    });
+    connect(list, &JsonListModel::changed, this, &GalleryPhotosWidget::takeGrowth);
+    readFurther();
+}
+
+void GalleryPhotosWidget::readFurther()
+{
+    PagedListProvider* list = m_photos.list();
+    if (!list || !m_photos.mayGrow())
+        return;
+    // Noted first: a page that fails at once must not ask again from here.
+    const int askedBefore = std::exchange(m_askedAt, m_photos.count());
+    if (!list->loadNextPage())
+        m_askedAt = askedBefore;
+}
+
+void GalleryPhotosWidget::takeGrowth()
+{
+    const int count = m_photos.count();
+    const bool more = m_photos.mayGrow();
+    if (count != m_position.count() || more != m_position.mayGrow()) {
+        m_position.grow(count, more);
+        {
+            const QSignalBlocker block(m_slider);
+            m_slider->setRange(0, m_position.sliderMaximum());
+        }
+        m_slider->setEnabled(m_position.count() > 1);
+        showNumber(m_slider->isSliderDown() ? m_slider->sliderPosition() : m_position.index());
+        if (!m_position.isEmpty())
+            buildPage(m_position.index() + 1);
+    }
+    // Page after page while each brings photos: the count and the arrows
+    // reach the whole album. One that brings none ends it until the user
+    // comes near the end.
+    if (count > m_askedAt)
+        QMetaObject::invokeMethod(this, &GalleryPhotosWidget::readFurther, Qt::QueuedConnection);
 }
 
 void GalleryPhotosWidget::next()

@@ -7,6 +7,12 @@
 //
 // Whether the bars are shown carries over from one gallery to the next for
 // the rest of the run; the page direction is the run's showChapterType.
+//
+// Only the photo shown and its neighbours have pages; the others are freed
+// as the position moves, and each photo is decoded off the window's thread.
+// A drag of the slider moves the counter; the pages follow where the handle
+// is let go, or where it rests. Over a list read page by page the gallery
+// reads its further pages, so its count and arrows reach the whole album.
 
 #include "Services/Network/Json.h"
 #include "Services/Viewer/GalleryRules.h"
@@ -18,10 +24,12 @@
 #include <QStringList>
 #include <QWidget>
 
+class PagedListProvider;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class SlidingAppBar;
 class ViewerAppBar;
@@ -38,12 +46,20 @@ public:
     // The same over a list's rows, shared with the list rather than copied.
     GalleryPhotosWidget(const QList<Json>& rows, int startIndex, const QString& kind, const QString& key,
                         const QString& base, QWidget* parent = nullptr);
+    // The same over a list read page by page (none: an empty gallery): its
+    // rows as they are and those its further pages bring.
+    GalleryPhotosWidget(PagedListProvider* list, int startIndex, const QString& kind, const QString& key,
+                        const QString& base, QWidget* parent = nullptr);
     GalleryPhotosWidget(gallery::Photos photos, int startIndex, QWidget* parent = nullptr);
     ~GalleryPhotosWidget() override;
 
     static constexpr int kAppBarHeight = 35;
     static constexpr int kBottomBarHeight = 42;
     static constexpr int kSlideMs = 400;
+    // A slider's handle held still this long shows the photo under it.
+    static constexpr int kSliderRestMs = 250;
+    // The pages kept: the photo shown and one on each side.
+    static constexpr int kPagesKept = 3;
 
     int currentIndex() const { return m_position.index(); }
     int count() const { return m_position.count(); }
@@ -51,6 +67,8 @@ public:
     // The address of every page, made on asking.
     QStringList urls() const;
     QString counterText() const;
+    // The photo pages alive now.
+    int pageCount() const { return int(m_views.size()); }
 
     bool isVertical() const;
     bool rotationEnabled() const { return m_rotationEnabled; }
@@ -77,7 +95,15 @@ protected:
 
 private:
     void buildPage(int index);
+    // Frees the pages of every photo but the one at index and its neighbours.
+    void keepPagesNear(int index);
     void showCurrent();
+    // The counter and the slider's label for the photo at index.
+    void showNumber(int index);
+    void followList();
+    // Asks the list followed for its next page when further photos may come.
+    void readFurther();
+    void takeGrowth();
     void applyBars();
     void applyDirection();
     void place();
@@ -87,6 +113,9 @@ private:
     bool m_rotationEnabled = true;
     BackgroundChoice m_backgroundChoice;
     int m_wheel = 0;
+    // The photos' count when the next page was last asked for: a page that
+    // brought none (failed, or the end) ends the reading ahead.
+    int m_askedAt = -1;
 
     PhotoBackground* m_background;
     QStackedWidget* m_pages;
@@ -98,5 +127,6 @@ private:
     QWidget* m_bottomBar;
     QPushButton* m_counter;
     QSlider* m_slider;
+    QTimer* m_sliderRest;
     QPushButton* m_saveButton;
 };

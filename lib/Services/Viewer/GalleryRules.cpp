@@ -1,7 +1,9 @@
 #include "Services/Viewer/GalleryRules.h"
 
+#include "Providers/PagedListProvider.h"
 #include "Services/Network/AddressParts.h"
 #include "Services/Network/Network.h"
+#include "UI/Theme/BidiText.h"
 
 #include <algorithm>
 
@@ -53,6 +55,11 @@ Photos::Photos(QList<Json> rows, const QString& kind, const QString& key, const 
 {
 }
 
+Photos::Photos(PagedListProvider* list, const QString& kind, const QString& key, const QString& base)
+    : m_fromRows(true), m_list(list), m_kind(kind), m_key(key), m_base(base)
+{
+}
+
 Photos::~Photos()
 {
     net::freeAside(std::move(m_rows));
@@ -60,6 +67,8 @@ Photos::~Photos()
 
 int Photos::count() const
 {
+    if (m_list)
+        return int(m_list->size());
     if (m_fromRows)
         return int(m_rows.size());
     return m_items.is_array() ? int(m_items.size()) : 0;
@@ -69,9 +78,23 @@ QString Photos::url(int index) const
 {
     if (!m_fromRows)
         return photoUrl(m_items, index, m_kind, m_key, m_base);
-    if (index < 0 || index >= m_rows.size())
+    const QList<Json>& rows = m_list ? m_list->items() : m_rows;
+    if (index < 0 || index >= rows.size())
         return {};
-    return itemUrl(m_rows.at(index), m_kind, m_key, m_base);
+    return itemUrl(rows.at(index), m_kind, m_key, m_base);
+}
+
+bool Photos::mayGrow() const
+{
+    return m_list && m_list->mayHaveMore();
+}
+
+void Photos::keepAsIs()
+{
+    if (!m_list)
+        return;
+    m_rows = m_list->items();
+    m_list = nullptr;
 }
 
 bool isVertical(const QString& showChapterType)
@@ -95,6 +118,12 @@ bool Position::previous()
     return moveTo(m_index - 1);
 }
 
+void Position::grow(int count, bool more)
+{
+    m_count = std::max(m_count, count);
+    m_more = more;
+}
+
 bool Position::moveTo(int value)
 {
     if (m_count == 0)
@@ -106,14 +135,15 @@ bool Position::moveTo(int value)
     return true;
 }
 
-QString Position::counterText() const
+QString Position::counterText(int index) const
 {
-    return QString::number(m_count > 0 ? m_index + 1 : 0) + QLatin1Char('/') + QString::number(m_count);
+    const QString shown = sliderLabel(index) + QLatin1Char('/') + QString::number(m_count);
+    return m_more ? bidi::isolateLtr(shown + QLatin1Char('+')) : shown;
 }
 
-QString Position::sliderLabel() const
+QString Position::sliderLabel(int index) const
 {
-    return QString::number(m_count > 0 ? m_index + 1 : 0);
+    return QString::number(m_count > 0 ? std::clamp(index, 0, m_count - 1) + 1 : 0);
 }
 
 } // namespace gallery

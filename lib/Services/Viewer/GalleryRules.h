@@ -5,8 +5,11 @@
 #include "Services/Network/Json.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+class PagedListProvider;
 
 namespace gallery {
 
@@ -24,6 +27,9 @@ QStringList photoUrls(const Json& items, const QString& kind, const QString& key
 // The photos a gallery pages through, as the list they came from holds them:
 // a list's rows are shared with it, not copied (an album of tens of
 // thousands opens at once), and each address is made when its page is.
+// Over a list read page by page the photos are its rows as they grow: read
+// in place, so a page added copies nothing, until the list changes in any
+// other way (keepAsIs).
 class Photos {
 public:
     Photos() = default;
@@ -31,6 +37,8 @@ public:
     Photos(Json items, const QString& kind, const QString& key, const QString& base);
     // rows: the list's own rows, shared.
     Photos(QList<Json> rows, const QString& kind, const QString& key, const QString& base);
+    // list: followed as its further pages come; none is an empty gallery.
+    Photos(PagedListProvider* list, const QString& kind, const QString& key, const QString& base);
     Photos(const Photos&) = default;
     Photos(Photos&&) = default;
     Photos& operator=(const Photos&) = default;
@@ -42,10 +50,19 @@ public:
     // The address of the photo at index, as photoUrl gives it.
     QString url(int index) const;
 
+    // The list followed, or none.
+    PagedListProvider* list() const { return m_list; }
+    // Further photos may come: the list followed may have further pages.
+    bool mayGrow() const;
+    // The list's rows as they are now stay the photos, whatever the list
+    // does next (called before it changes otherwise than by a page added).
+    void keepAsIs();
+
 private:
     Json m_items;
     QList<Json> m_rows;
     bool m_fromRows = false;
+    QPointer<PagedListProvider> m_list;
     QString m_kind;
     QString m_key;
     QString m_base;
@@ -70,17 +87,25 @@ public:
     bool previous();
     // The slider moved to value (clamped); false when nothing changed.
     bool moveTo(int value);
+    // The list grew to count; more: further photos may still come.
+    void grow(int count, bool more);
+    bool mayGrow() const { return m_more; }
 
-    // "4/5"; "0/0" for an empty gallery.
-    QString counterText() const;
+    // "4/5"; "0/0" for an empty gallery; "4/20+" while further photos may
+    // come (isolated, so the sign stays after the number in either direction).
+    QString counterText() const { return counterText(m_index); }
+    // The same for the photo at index (the slider's handle while dragged).
+    QString counterText(int index) const;
     // The slider runs from 0 to sliderMaximum in steps of one.
     int sliderMaximum() const { return m_count > 0 ? m_count - 1 : 0; }
     // The slider's label: the photo's number.
-    QString sliderLabel() const;
+    QString sliderLabel() const { return sliderLabel(m_index); }
+    QString sliderLabel(int index) const;
 
 private:
     int m_count = 0;
     int m_index = 0;
+    bool m_more = false;
 };
 
 } // namespace gallery

@@ -1,12 +1,11 @@
 #include "Services/Viewer/ZoomablePhotoView.h"
 
-#include "Services/Download/FileCache.h"
 #include "UI/Assets.h"
+#include "Widget/CachedNetworkImage.h"
 
 #include <QGestureEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
@@ -49,14 +48,11 @@ void ZoomablePhotoView::load(const QString& url)
     m_url = url;
     if (url.isEmpty())
         return;
-    fileCache().getFile(url, this, [this, url](const QString& path, const QString&) {
-        if (path.isEmpty() || url != m_url)
+    // Decoded off the window's thread, as the screens' pictures are.
+    CachedNetworkImage::fetchDecoded(url, this, [this, url](const QImage& image) {
+        if (image.isNull() || url != m_url)
             return;  // the loading picture stays
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        if (!image.isNull())
-            setPhoto(QPixmap::fromImage(image));
+        setPhoto(QPixmap::fromImage(image));
     });
 }
 

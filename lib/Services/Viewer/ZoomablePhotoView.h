@@ -16,8 +16,8 @@ public:
 
     static constexpr int kSwipeDistance = 80;
 
-    // Loads the photo at url through the file cache; a photo that cannot
-    // be had leaves the loading picture.
+    // Loads the photo at url through the file cache, decoded off the
+    // window's thread; a photo that cannot be had leaves the loading picture.
     void load(const QString& url);
     void setPhoto(const QPixmap& photo);
     bool hasPhoto() const { return !m_photo.isNull(); }
