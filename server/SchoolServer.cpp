@@ -202,6 +202,9 @@ void writeResponse(QTcpSocket* socket, const Response& response, bool withBody, 
     if (withBody)
         out += truncateBodyTo >= 0 ? response.body.left(truncateBodyTo) : response.body;
     socket->write(out);
+    // On its way now, not at the next turn of the loop: a delayed answer
+    // reaches the client when its delay says.
+    socket->flush();
     if (truncateBodyTo >= 0)
         socket->disconnectFromHost();  // the announced length never arrives
 }

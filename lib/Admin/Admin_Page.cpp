@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcAdminHub, "velmora.admin.hub")
 
 namespace admin_page {
@@ -441,10 +443,22 @@ void Admin_Page::retryLater()
     m_checking = false;
     QPointer<Admin_Page> page(this);
     m_scheduler->singleShot(kRetryMs, this, [page] {
-        if (page && !page->m_accepted)
+        if (!page || page->m_accepted)
+            return;
+        // A hub closed or covered asks the server nothing until it shows.
+        if (page->isVisible())
             page->CheckSeasonlogin();
+        else
+            page->m_checkOnShow = true;
     });
     emit checkFinished();
+}
+
+void Admin_Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_checkOnShow, false) && !m_accepted)
+        CheckSeasonlogin();
 }
 
 void Admin_Page::finishCheck()

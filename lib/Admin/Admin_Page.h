@@ -30,8 +30,9 @@ public:
     static QString shownHubLabel(const QString& label);
 
     // Asks the server about the session code; started once on creation and
-    // again after each failure while the hub is open. A call while a check
-    // is in flight does nothing.
+    // again after each failure while the hub is on screen (a retry that
+    // falls due while it is closed or covered waits until it shows again).
+    // A call while a check is in flight does nothing.
     void CheckSeasonlogin();
     bool sessionAccepted() const { return m_accepted; }
     bool isChecking() const { return m_checking; }
@@ -44,6 +45,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setAccepted(bool accepted);
@@ -56,6 +58,8 @@ private:
     void applyTheme();
 
     Scheduler* m_scheduler;
+    // A retry fell due while the hub was not on screen.
+    bool m_checkOnShow = false;
     PageFrame* m_frame = nullptr;
     QToolButton* m_notifications = nullptr;
     QToolButton* m_dashboard = nullptr;

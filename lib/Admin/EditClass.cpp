@@ -129,13 +129,12 @@ void EditClass::EditClass_Code(const QString& classId)
         return;
     setSaving(true);
     FormBody form;
-    // The fields go as typed: the server's contract takes a cleared fee as "".
-    // A field left as it opened goes back as it was stored, byte for byte
-    // (a zero fee opened empty, a text a line cannot hold); one the row
-    // lacked and the user left empty is left out, and the server keeps it so.
+    // Every key goes, as the server reads each one: a field as typed (a
+    // cleared fee as ""), one left as it opened as it was stored, byte for
+    // byte (a zero fee opened empty, a text a line cannot hold), and one the
+    // row lacked and the user left empty as the empty text.
     const auto put = [&form](const char* key, const TextField* field) {
-        if (const std::optional<QString> value = field->sendBack())
-            form.add(QString::fromLatin1(key), *value);
+        form.add(QString::fromLatin1(key), field->sendBack().value_or(QString()));
     };
     put("title", m_title);
     put("cost", m_cost);

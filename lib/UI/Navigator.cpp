@@ -1,6 +1,7 @@
 #include "UI/Navigator.h"
 
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Design/PressRules.h"
@@ -280,6 +281,7 @@ bool Navigator::pop(const QVariant& result)
     const int duration = animation::scaled(leaving.reverseMs);
     QPointer<QWidget> picture;
     if (QWidget* page = leaving.page) {
+        net::pageClosing(page);
         if (duration > 0 && page->isVisible()) {
             auto* shot = new QLabel(this);
             shot->setObjectName(QStringLiteral("leavingPagePicture"));
@@ -362,6 +364,7 @@ bool Navigator::pushNamedAndRemoveAll(const QString& name, bool animate)
     addEntry(*route, name, {}, animate);
     for (const Entry& entry : old) {
         if (entry.page) {
+            net::pageClosing(entry.page);
             entry.page->hide();
             entry.page->deleteLater();
         }
@@ -381,6 +384,7 @@ void Navigator::setPages(const QList<RouterPage>& pages)
     while (m_entries.size() > kept) {
         Entry gone = m_entries.takeLast();
         if (gone.page) {
+            net::pageClosing(gone.page);
             gone.page->hide();
             gone.page->deleteLater();
         }

@@ -6,6 +6,8 @@
 #include "routes/RouteSupport.h"
 #include "routes/Routes.h"
 
+#include <algorithm>
+
 using namespace routes;
 
 namespace admin_classes_route {
@@ -45,6 +47,12 @@ QString lookUp(const Json& list, const char* idKey, const QString& id, const cha
     return fallback;
 }
 
+bool sentInForm(const RecordedRequest& request, const char* key)
+{
+    const QList<QPair<QString, QString>> form = request.form();
+    return std::any_of(form.begin(), form.end(), [key](const auto& pair) { return pair.first == QLatin1String(key); });
+}
+
 } // namespace admin_classes_route
 
 void registerAdminClassRoutes(SchoolServer& server)
@@ -55,16 +63,33 @@ void registerAdminClassRoutes(SchoolServer& server)
     server.route(QStringLiteral("API/Admin_kw/Class/Class_Edit"), [&data](const RecordedRequest& request) {
         if (auto refused = requireMethod(request, {"POST"}))
             return *refused;
-        const QString id = request.formValue(QStringLiteral("subj_id"));
-        for (Json& row : listNamed(data, "admin_classes")) {
-            if (!row.is_object() || field(row, "id") != id)
-                continue;
-            // Stored as sent: a cleared fee stays the empty text, and a field
-            // left out of the form keeps what the row held (or its lack).
-            storeSent(row, request, {"title", "cost", "books_cost", "exam_cost", "clothes_cost"});
-            return answer(false);
+        static const char* const keys[] = {"title", "cost", "books_cost", "exam_cost", "clothes_cost"};
+        // The school's script reads each key of its form: one left out is a
+        // notice printed before the answer, which is then no JSON.
+        QByteArray notices;
+        for (const char* key : keys) {
+            if (!sentInForm(request, key))
+                notices += QByteArrayLiteral("<br />\n<b>Warning</b>:  Undefined array key \"") + key
+                    + QByteArrayLiteral("\" in <b>Class_Edit.php</b> on line <b>9</b><br />\n");
         }
-        return answer(true);
+        const QString id = request.formValue(QStringLiteral("subj_id"));
+        Json* found = nullptr;
+        for (Json& row : listNamed(data, "admin_classes")) {
+            if (row.is_object() && field(row, "id") == id) {
+                found = &row;
+                break;
+            }
+        }
+        // Stored as sent: a cleared fee stays the empty text.
+        if (found) {
+            for (const char* key : keys)
+                (*found)[key] = toStd(request.formValue(QString::fromLatin1(key)));
+        }
+        if (notices.isEmpty())
+            return answer(!found);
+        Response printed = answer(!found);
+        printed.body.prepend(notices);
+        return printed;
     });
 
     server.route(QStringLiteral("API/Admin_kw/Top/Add_Top"), [&data](const RecordedRequest& request) {

@@ -335,6 +335,44 @@ private slots:
         QCOMPARE(m_world->server().requestsTo(kCheckPath).size(), sent);
     }
 
+    // A hub that is not on screen (closed, or covered by a screen it
+    // opened) sends no check while its connection keeps failing; shown
+    // again, it checks again at once.
+    // Before: the failed check was sent again every 3 s whatever became of
+    // the hub's screen.
+    void retriesWaitWhileTheHubIsOffScreen()
+    {
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        m_world->show(new QWidget);
+        m_world->server().setFault(kCheckPath, Fault{.drop = true});
+        QPointer<Admin_Page> page = new Admin_Page(&m_scheduler);
+        m_world->navigator->push(SlideRightRoute(page.data()));
+        m_world->navigator->finishTransition();
+        QVERIFY(waitForCheck(page));
+        QTRY_VERIFY(!m_world->server().requestsTo(kCheckPath).isEmpty());
+
+        // A screen over the hub.
+        m_world->navigator->push(SlideRightRoute(new QWidget));
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(!page->isVisible());
+        const qsizetype covered = m_world->server().requestsTo(kCheckPath).size();
+        QSignalSpy finished(page.data(), &Admin_Page::checkFinished);
+        for (int i = 0; i < 4; ++i) {
+            m_scheduler.advance(Admin_Page::kRetryMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!page->isChecking(), kAnswerTimeoutMs);
+        }
+        QCOMPARE(m_world->server().requestsTo(kCheckPath).size(), covered);
+        QVERIFY(finished.isEmpty());
+
+        // Back on the hub: it checks again.
+        QVERIFY(m_world->navigator->pop());
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(page->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kAnswerTimeoutMs);
+        QVERIFY(m_world->server().requestsTo(kCheckPath).size() > covered);
+    }
+
     void sessionsTheServerDoesNotKnow_data()
     {
         QTest::addColumn<bool>("set");

@@ -410,7 +410,8 @@ void TestAttendanceSheet::markAllOnTheSearchedRows()
 }
 
 // A card's quick marks set its row; the details sheet changes the row only
-// on "تم", trimming the note (a blank one becomes none).
+// on "تم", keeping the note as read unless the user changed it, and then
+// trimming it (a blank one becomes none).
 void TestAttendanceSheet::quickMarksAndTheEditSheet()
 {
     QVERIFY(makeWorld(QStringLiteral("staff"), {{"7701", "Amal"}, {"7702", "Badr"}}));
@@ -449,10 +450,11 @@ void TestAttendanceSheet::quickMarksAndTheEditSheet()
     QTRY_VERIFY(StudentSheet::openSheets(screen).isEmpty());
     QCOMPARE(screen->rows().at(1).status, AttendanceMark::Absent);
     QVERIFY(screen->rows().at(1).badBehaviour);
-    QVERIFY(!screen->rows().at(1).participationNote.has_value());
+    // The note was not touched: it stays as read.
+    QCOMPARE(screen->rows().at(1).participationNote, std::optional<QString>(QStringLiteral("   ")));
     badr = screen->cards().at(1);
     QVERIFY(badr->findChild<QWidget*>(QStringLiteral("attendanceBehaviourTag"))->isVisibleTo(badr));
-    QVERIFY(!badr->findChild<QWidget*>(QStringLiteral("attendanceNoteTag"))->isVisibleTo(badr));
+    QVERIFY(badr->findChild<QWidget*>(QStringLiteral("attendanceNoteTag"))->isVisibleTo(badr));
 
     // A note is kept trimmed.
     sheet = screen->editStudent(0);

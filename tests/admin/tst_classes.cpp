@@ -8,6 +8,10 @@
 #include "Admin/Class_Manage.h"
 #include "Admin/EditClass.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Model/SessionValues.h"
+#include "Services/Network/AdminAnswer.h"
+#include "Services/Network/FormBody.h"
+#include "Services/Network/Network.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -214,23 +218,22 @@ private slots:
         QCOMPARE(sent.first().formValue(QStringLiteral("exam_cost")), QStringLiteral("0.00"));
     }
 
-    // A fee the row lacks (or holds as null) opens empty and is left out of
-    // the save while the user leaves it empty; typed in, it goes as typed.
-    void feeTheRowLackedIsNotSent_data()
+    // A fee the row lacks (or holds as null) opens empty and, left empty,
+    // goes as the empty text: every one of the five fields is sent, as the
+    // school's script reads each key of its form. Typed in, it goes as typed.
+    void everyFeeKeyIsSent_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QStringList>("keys");
-        const QStringList untouched{"title", "cost", "books_cost", "subj_id", "code"};
-        QTest::newRow("left empty") << QString() << untouched;
-        QTest::newRow("typed and cleared") << QStringLiteral("-") << untouched;
-        QTest::newRow("typed") << QStringLiteral("30000")
-                               << QStringList{"title", "cost", "books_cost", "clothes_cost", "subj_id", "code"};
+        QTest::addColumn<QString>("clothes");
+        QTest::newRow("left empty") << QString() << QString();
+        QTest::newRow("typed and cleared") << QStringLiteral("-") << QString();
+        QTest::newRow("typed") << QStringLiteral("30000") << QStringLiteral("30000");
     }
 
-    void feeTheRowLackedIsNotSent()
+    void everyFeeKeyIsSent()
     {
         QFETCH(QString, typed);
-        QFETCH(QStringList, keys);
+        QFETCH(QString, clothes);
         QVERIFY(makeWorld());
         Json& stored = server().data().value("admin_classes")[0];
         stored.erase("clothes_cost");
@@ -256,15 +259,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, classes_test::kTimeoutMs);
         const QList<RecordedRequest> sent = server().requestsTo(classes_test::kEditPath);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(providertest::formKeys(sent.first()), keys);
+        QCOMPARE(providertest::formKeys(sent.first()),
+                 (QStringList{"title", "cost", "books_cost", "exam_cost", "clothes_cost", "subj_id", "code"}));
         QCOMPARE(sent.first().formValue(QStringLiteral("cost")), QStringLiteral("1500000"));
         QCOMPARE(sent.first().formValue(QStringLiteral("books_cost")), QStringLiteral("250000"));
-        if (keys.contains(QStringLiteral("clothes_cost")))
-            QCOMPARE(sent.first().formValue(QStringLiteral("clothes_cost")), typed);
-        // The server keeps the row as it was where nothing was sent.
+        QCOMPARE(sent.first().formValue(QStringLiteral("exam_cost")), QString());
+        QCOMPARE(sent.first().formValue(QStringLiteral("clothes_cost")), clothes);
+        // The server read a whole form: its answer is JSON, and the form says so.
+        QCOMPARE(admintest::shownMessage(form), QStringLiteral("تم تعديل بنجاح"));
         const Json& after = server().data().value("admin_classes")[0];
-        QCOMPARE(json::member(after, "clothes_cost") != nullptr, keys.contains(QStringLiteral("clothes_cost")));
-        QVERIFY(after["exam_cost"].is_null());
+        QCOMPARE(json::field(after, "clothes_cost"), clothes);
+        QCOMPARE(json::field(after, "exam_cost"), QString());
+    }
+
+    // The local server answers as the school's script does: a form lacking
+    // one of the five keys gets a notice printed before the JSON, which is
+    // then no answer the application can read.
+    void serverWarnsOfAKeyLeftOut_data()
+    {
+        QTest::addColumn<QString>("leftOut");
+        QTest::newRow("whole form") << QString();
+        for (const char* key : {"title", "cost", "books_cost", "exam_cost", "clothes_cost"})
+            QTest::newRow(key) << QString::fromLatin1(key);
+    }
+
+    void serverWarnsOfAKeyLeftOut()
+    {
+        QFETCH(QString, leftOut);
+        QVERIFY(makeWorld());
+        FormBody form;
+        for (const char* key : {"title", "cost", "books_cost", "exam_cost", "clothes_cost"}) {
+            if (leftOut != QLatin1String(key))
+                form.add(QString::fromLatin1(key), QStringLiteral("1"));
+        }
+        form.add(QStringLiteral("subj_id"), QStringLiteral("6"));
+        form.add(QStringLiteral("code"), session().seasonCodeText());
+        std::optional<net::AdminAnswer> answered;
+        net::postFormAnswer(net::apiAddress(classes_test::kEditPath), form, nullptr, net::AnswerRule::Plain,
+                            [&answered](const net::AdminAnswer& answer) { answered = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered.has_value(), classes_test::kTimeoutMs);
+        QCOMPARE(answered->succeeded(), leftOut.isEmpty());
+        QCOMPARE(answered->status, 200);
     }
 
     void editOutcomes_data()

@@ -745,24 +745,26 @@ private slots:
         QVERIFY(answer);
         const std::optional<QList<pay_dashboard::ClassCard>> cards = pay_dashboard::readAnswer(*answer);
         QVERIFY(cards && cards->size() == 4);
-        // The classes whose amounts read; one with nothing paid yet reads 0.
+        // The classes whose amounts read; one whose paid amount is absent
+        // is left out too (absent is not 0).
         const pay_dashboard::Totals totals = pay_dashboard::totalsOf(*cards);
         QCOMPARE(totals.students, qint64(21));
-        QCOMPARE(totals.required.plainText(), QStringLiteral("1300.0"));
+        QCOMPARE(totals.required.plainText(), QStringLiteral("1000.0"));
         QCOMPARE(totals.paid.plainText(), QStringLiteral("500.0"));
-        QCOMPARE(totals.remaining().plainText(), QStringLiteral("800.0"));
+        QCOMPARE(totals.remaining().plainText(), QStringLiteral("500.0"));
         // A class whose amount does not read has no share to show.
         QCOMPARE(cards->at(0).percentText(), QStringLiteral("50.0%"));
         QCOMPARE(cards->at(1).percentText(), QStringLiteral("غير مقروء"));
         QCOMPARE(cards->at(2).percentText(), QStringLiteral("غير مقروء"));
-        QCOMPARE(cards->at(3).percentText(), QStringLiteral("0.0%"));
+        QCOMPARE(cards->at(3).percentText(), QStringLiteral("—"));
 
-        // The page says how many classes the sums leave out.
+        // The page names the classes the sums leave out.
         server().setFault(moneypaper_test::kDashboardPath, admintest::answer(QByteArray::fromStdString(answer->dump())));
         auto* page = m_world->show(new PayDashboard());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), moneypaper_test::kWaitMs);
         QTRY_COMPARE(moneypaper_test::visibleTexts(page, QStringLiteral("payLeftOut")),
-                     QStringList{QStringLiteral("لم تُحسب في المجاميع مبالغ 2 من الصفوف تعذرت قراءتها")});
+                     QStringList{QStringLiteral("لم تُحسب في المجاميع أرقام 3 من الصفوف ناقصة أو تعذرت قراءتها: "
+                                                "الثاني، الثالث، الرابع")});
         QVERIFY(moneypaper_test::visibleTexts(page, QStringLiteral("payClassPercent"))
                     .contains(QStringLiteral("نسبة الدفع الكلية: غير مقروء")));
     }

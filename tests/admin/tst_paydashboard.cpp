@@ -110,7 +110,7 @@ private:
 void TestPayDashboard::classCard_data()
 {
     QTest::addColumn<QString>("record");
-    QTest::addColumn<qint64>("students");
+    QTest::addColumn<QString>("students");
     QTest::addColumn<QString>("percent");
     QTest::addColumn<bool>("good");
     QTest::addColumn<double>("bar");
@@ -120,40 +120,50 @@ void TestPayDashboard::classCard_data()
     QTest::addColumn<QString>("remaining");
 
     QTest::newRow("nothing required") << R"({"id":"1","title":"أول ابتدائي","total_students":"20",
-        "total_required_amount":"0","total_paid_amount":"5000"})" << qint64(20) << "0.0%" << false << 0.0
+        "total_required_amount":"0","total_paid_amount":"5000"})" << "20" << "0.0%" << false << 0.0
         << int(ClassColour::Blue) << "أول ابتدائي" << "غير محدد" << "-5,000";
     QTest::newRow("paid above required") << R"({"id":"2","title":"ثاني متوسط","total_students":4,
-        "total_required_amount":"1000","total_paid_amount":1500})" << qint64(4) << "150.0%" << true << 1.0
+        "total_required_amount":"1000","total_paid_amount":1500})" << "4" << "150.0%" << true << 1.0
         << int(ClassColour::Green) << "ثاني متوسط" << "غير محدد" << "-500";
     QTest::newRow("exactly half") << R"({"id":"3","title":"رابع اعدادي","total_students":"7",
-        "total_required_amount":"1000","total_paid_amount":"500"})" << qint64(7) << "50.0%" << false << 0.5
+        "total_required_amount":"1000","total_paid_amount":"500"})" << "7" << "50.0%" << false << 0.5
         << int(ClassColour::Orange) << "رابع اعدادي" << "غير محدد" << "500";
     QTest::newRow("just above half") << R"({"id":"4","title":"Grade 4","total_students":"7",
-        "total_required_amount":"1000","total_paid_amount":"501"})" << qint64(7) << "50.1%" << true << 0.501
+        "total_required_amount":"1000","total_paid_amount":"501"})" << "7" << "50.1%" << true << 0.501
         << int(ClassColour::Teal) << "Grade 4" << "غير محدد" << "499";
     QTest::newRow("KG before ابتدائي") << R"({"id":"5","title":"KG ابتدائي","total_students":"1",
         "total_required_amount":"10","total_paid_amount":"2.5","createdate":"2024-09-01 10:00:00"})"
-        << qint64(1) << "25.0%" << false << 0.25 << int(ClassColour::Purple) << "KG ابتدائي" << "1/9/2024" << "7.5";
-    QTest::newRow("Nursery") << R"({"id":"6","title":"Nursery","total_students":"1","createdate":"2026-03-05"})"
-        << qint64(1) << "0.0%" << false << 0.0 << int(ClassColour::Purple) << "Nursery" << "5/3/2026" << "0";
-    QTest::newRow("title absent") << R"({"id":"7","createdate":"garbage","total_students":"12.0",
-        "total_required_amount":"abc","total_paid_amount":null})" << qint64(0) << "غير مقروء" << false << 0.0
-        << int(ClassColour::Grey) << "غير محدد" << "garbage" << "0";
-    QTest::newRow("title null") << R"({"id":"8","title":null,"total_students":12.0,"total_required_amount":"1e2",
-        "total_paid_amount":"-20"})" << qint64(0) << "-20.0%" << false << 0.0 << int(ClassColour::Grey)
+        << "1" << "25.0%" << false << 0.25 << int(ClassColour::Purple) << "KG ابتدائي" << "1/9/2024" << "7.5";
+    // Amounts the row lacks are absent, not 0: no share and no remainder.
+    QTest::newRow("Nursery, amounts absent") << R"({"id":"6","title":"Nursery","total_students":"1","createdate":"2026-03-05"})"
+        << "1" << "—" << false << 0.0 << int(ClassColour::Purple) << "Nursery" << "5/3/2026" << "—";
+    QTest::newRow("required absent") << R"({"id":"6","title":"x","total_students":"2","total_paid_amount":"700"})"
+        << "2" << "—" << false << 0.0 << int(ClassColour::Teal) << "x" << "غير محدد" << "—";
+    QTest::newRow("paid null") << R"({"id":"6","title":"x","total_students":"2","total_required_amount":"700",
+        "total_paid_amount":null})" << "2" << "—" << false << 0.0 << int(ClassColour::Teal) << "x" << "غير محدد" << "—";
+    QTest::newRow("title absent, count 12.0 as text") << R"({"id":"7","createdate":"garbage","total_students":"12.0",
+        "total_required_amount":"abc","total_paid_amount":null})" << "12" << "غير مقروء" << false << 0.0
+        << int(ClassColour::Grey) << "غير محدد" << "garbage" << "غير مقروء";
+    QTest::newRow("title null, count 12.0 as number") << R"({"id":"8","title":null,"total_students":12.0,"total_required_amount":"1e2",
+        "total_paid_amount":"-20"})" << "12" << "-20.0%" << false << 0.0 << int(ClassColour::Grey)
         << "غير محدد" << "غير محدد" << "120";
     QTest::newRow("signed and blank counts") << R"({"id":"9","title":"x","total_students":" +15 ",
-        "total_required_amount":"2","total_paid_amount":"0.5"})" << qint64(15) << "25.0%" << false << 0.25
+        "total_required_amount":"2","total_paid_amount":"0.5"})" << "15" << "25.0%" << false << 0.25
         << int(ClassColour::Teal) << "x" << "غير محدد" << "1.5";
-    QTest::newRow("count with letters") << R"({"id":"10","title":"x","total_students":"15a",
-        "total_required_amount":"1","total_paid_amount":"1"})" << qint64(0) << "100.0%" << true << 1.0
+    QTest::newRow("count with a fraction") << R"({"id":"10","title":"x","total_students":"12.5",
+        "total_required_amount":"1","total_paid_amount":"1"})" << "—" << "100.0%" << true << 1.0
         << int(ClassColour::Teal) << "x" << "غير محدد" << "0";
+    QTest::newRow("count with letters") << R"({"id":"10","title":"x","total_students":"15a",
+        "total_required_amount":"1","total_paid_amount":"1"})" << "—" << "100.0%" << true << 1.0
+        << int(ClassColour::Teal) << "x" << "غير محدد" << "0";
+    QTest::newRow("count absent") << R"({"id":"10","title":"x","total_required_amount":"1","total_paid_amount":"1"})"
+        << "—" << "100.0%" << true << 1.0 << int(ClassColour::Teal) << "x" << "غير محدد" << "0";
 }
 
 void TestPayDashboard::classCard()
 {
     QFETCH(QString, record);
-    QFETCH(qint64, students);
+    QFETCH(QString, students);
     QFETCH(QString, percent);
     QFETCH(bool, good);
     QFETCH(double, bar);
@@ -163,14 +173,14 @@ void TestPayDashboard::classCard()
     QFETCH(QString, remaining);
 
     const pay_dashboard::ClassCard card = cardOf(record);
-    QCOMPARE(card.students, students);
+    QCOMPARE(pay_dashboard::countText(card.students), students);
     QCOMPARE(card.percentText(), percent);
     QCOMPARE(card.percentIsGood(), good);
     QVERIFY2(qAbs(card.barFraction() - bar) < 1e-9, qPrintable(QString::number(card.barFraction())));
     QCOMPARE(int(card.colour()), colour);
     QCOMPARE(card.titleText(), title);
     QCOMPARE(pay_dashboard::formatDate(card.createDate), date);
-    QCOMPARE(admintest::plain(pay_dashboard::moneyText(card.remaining())), remaining);
+    QCOMPARE(admintest::plain(pay_dashboard::figureText(card.remaining(), card.amountsFigure())), remaining);
     QVERIFY(card.types.isEmpty());
 }
 
@@ -203,9 +213,9 @@ void TestPayDashboard::fullyPaidForms()
     const pay_dashboard::TypeSummary& type = card.types.first();
     QCOMPARE(type.fullyPaid, fullyPaid);
     QCOMPARE(type.code, QStringLiteral("exam"));
-    QCOMPARE(type.totalStudents, qint64(3));
-    QCOMPARE(type.paidStudents, qint64(2));
-    QCOMPARE(type.unpaidStudents, qint64(1));
+    QCOMPARE(type.totalStudents, std::optional<qint64>(3));
+    QCOMPARE(type.paidStudents, std::optional<qint64>(2));
+    QCOMPARE(type.unpaidStudents, std::optional<qint64>(1));
     // Halves round away from zero before grouping.
     QCOMPARE(pay_dashboard::moneyText(type.cost), QStringLiteral("25,000.5"));
     QCOMPARE(pay_dashboard::moneyText(type.requiredAmount), QStringLiteral("75,001.5"));
@@ -237,9 +247,9 @@ void TestPayDashboard::totalsWithNegativeRemainder()
     QCOMPARE(cards->size(), 3);
     const pay_dashboard::Totals totals = pay_dashboard::totalsOf(*cards);
     QCOMPARE(totals.students, qint64(15));
-    // "nan" and "abc" do not read: their classes are left out of the sums
-    // (never counted as 0) and counted.
-    QCOMPARE(totals.unreadableClasses, qint64(2));
+    // "nan" and "abc" do not read (nor the count "x"): their classes are left
+    // out of the sums (never counted as 0) and named.
+    QCOMPARE(totals.leftOut, (QStringList{QStringLiteral("غير محدد"), QStringLiteral("غير محدد")}));
     QCOMPARE(totals.required.plainText(), QStringLiteral("1000.25"));
     QCOMPARE(totals.paid.plainText(), QStringLiteral("2000.0"));
     QCOMPARE(totals.remaining().plainText(), QStringLiteral("-999.75"));
@@ -330,11 +340,26 @@ void TestPayDashboard::cardTable()
         R"({"id":"2","title":"ثاني متوسط","total_students":"4","total_required_amount":"1000",)"
         R"("total_paid_amount":"1500.5","createdate":"2024-09-01 10:00:00"},)"
         R"({"id":"3","total_students":"4","total_required_amount":"1000","total_paid_amount":"500"},)"
-        R"({"id":"4","title":"x","total_students":"4","total_required_amount":"1000","total_paid_amount":"501"}])")));
+        R"({"id":"4","title":"x","total_students":"4","total_required_amount":"1000","total_paid_amount":"501"},)"
+        // No required amount, and a fee type without its cost or its required amount.
+        R"({"id":"5","title":"ثالث ابتدائي","total_students":"6","total_paid_amount":"300",)"
+        R"("types":{"tuition":{"total_students":"6","paid_students":"1.0","unpaid_students":5,"total_paid_amount":"300"}}},)"
+        // No count of students.
+        R"({"id":"6","title":"خامس اعدادي","total_required_amount":"200","total_paid_amount":"100"}])")));
     PayDashboard* page = showDashboard();
     QVERIFY(!page->isLoading());
-    const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
-    QCOMPARE(cards.size(), 4);
+    QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
+    QScrollBar* scroll = page->area()->verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            scroll->setValue(scroll->maximum());
+            cards = page->findChildren<QWidget*>(QStringLiteral("payClassCard"));
+            return cards.size() == 6;
+        }(),
+        kTimeoutMs);
+    std::sort(cards.begin(), cards.end(), [](const QWidget* a, const QWidget* b) {
+        return a->property("listRow").toInt() < b->property("listRow").toInt();
+    });
     struct Expected {
         QString title;
         QString percent;
@@ -345,13 +370,17 @@ void TestPayDashboard::cardTable()
     };
     const QList<Expected> expected{
         {QStringLiteral("KG ابتدائي"), QStringLiteral("0.0%"), QStringLiteral("orange"), 0.0,
-         PayDashboard::classColour(ClassColour::Purple), QStringLiteral("0")},
+         PayDashboard::classColour(ClassColour::Purple), QStringLiteral("12")},
         {QStringLiteral("ثاني متوسط"), QStringLiteral("150.0%"), QStringLiteral("green"), 1.0,
          PayDashboard::classColour(ClassColour::Green), QStringLiteral("4")},
         {QStringLiteral("غير محدد"), QStringLiteral("50.0%"), QStringLiteral("orange"), 0.5,
          PayDashboard::classColour(ClassColour::Grey), QStringLiteral("4")},
         {QStringLiteral("x"), QStringLiteral("50.1%"), QStringLiteral("green"), 0.501,
          PayDashboard::classColour(ClassColour::Teal), QStringLiteral("4")},
+        {QStringLiteral("ثالث ابتدائي"), QStringLiteral("—"), QStringLiteral("orange"), 0.0,
+         PayDashboard::classColour(ClassColour::Blue), QStringLiteral("6")},
+        {QStringLiteral("خامس اعدادي"), QStringLiteral("50.0%"), QStringLiteral("orange"), 0.5,
+         PayDashboard::classColour(ClassColour::Orange), QStringLiteral("—")},
     };
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const QWidget* card = cards.at(i);
@@ -375,10 +404,26 @@ void TestPayDashboard::cardTable()
     QCOMPARE(labelText(cards.at(1), "payDetailPaid"), QStringLiteral("1,500.5 د.ع"));
     QCOMPARE(labelText(cards.at(1), "payDetailDate"), QStringLiteral("1/9/2024"));
     QCOMPARE(labelText(cards.at(0), "payDetailDate"), QStringLiteral("غير محدد"));
-    // Totals: the required 3,000 less the paid 2,501.5, exact as paper prints them.
-    QCOMPARE(labelText(page, "paySummaryStudents"), QStringLiteral("12"));
-    QCOMPARE(labelText(page, "paySummaryRemaining"), QStringLiteral("498.5"));
-    QCOMPARE(labelText(page, "payPaidTotal"), QStringLiteral("إجمالي المبلغ المدفوع: 2,501.5 د.ع"));
+    // The amount the row lacks shows "—", and nothing is worked out from it.
+    QCOMPARE(labelText(cards.at(4), "payDetailRequired"), QStringLiteral("—"));
+    QCOMPARE(labelText(cards.at(4), "payDetailPaid"), QStringLiteral("300 د.ع"));
+    QCOMPARE(labelText(cards.at(4), "payDetailRemaining"), QStringLiteral("—"));
+    admintest::press(cards.at(4)->findChild<QWidget*>(QStringLiteral("payClassHeader")));
+    QWidget* details = cards.at(4)->findChild<QWidget*>(QStringLiteral("payClassDetails"));
+    QTRY_VERIFY(details->isVisible());
+    QCOMPARE(labelText(details, "payTypeCost"), QStringLiteral("السعر: —"));
+    QCOMPARE(labelText(details, "payTypePaidAmount"), QStringLiteral("مدفوع: 300 / —"));
+    QCOMPARE(labelText(details, "payTypePaidStudents"), QStringLiteral("دفعوا: 1 / 6"));
+    // Totals of the classes whose figures the server sent: the students
+    // 12 + 4 + 4 + 4 + 6, the required 0 + 1,000 × 3 + 200 less the paid
+    // 0 + 1,500.5 + 500 + 501 + 100, exact as paper prints them. The two
+    // classes left out are named.
+    QCOMPARE(labelText(page, "paySummaryStudents"), QStringLiteral("30"));
+    QCOMPARE(labelText(page, "paySummaryRequired"), QStringLiteral("3,200"));
+    QCOMPARE(labelText(page, "paySummaryRemaining"), QStringLiteral("598.5"));
+    QCOMPARE(labelText(page, "payPaidTotal"), QStringLiteral("إجمالي المبلغ المدفوع: 2,601.5 د.ع"));
+    QCOMPARE(labelText(page, "payLeftOut"),
+             QStringLiteral("لم تُحسب في المجاميع أرقام 2 من الصفوف ناقصة أو تعذرت قراءتها: ثالث ابتدائي، خامس اعدادي"));
 }
 
 void TestPayDashboard::newestLoadReplacesOlder()

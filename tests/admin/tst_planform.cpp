@@ -715,6 +715,14 @@ private slots:
         QTest::newRow("plan period as number")
             << kPlan << QByteArray(R"({"success": true, "plan_id": 3, "period_label": 3})") << 200 << QString()
             << std::optional<int>(3) << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
+        // Values held in a list of anything but objects: a plan that could
+        // not be read, never an empty form.
+        QTest::newRow("plan values of non-objects")
+            << kPlan << QByteArray(R"({"success": true, "plan_id": 3, "values": [1, 2]})") << 200 << QString()
+            << std::optional<int>(3) << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
+        QTest::newRow("plan values with one non-object")
+            << kPlan << QByteArray(R"({"success": true, "plan_id": 3, "values": [{"field_id": 10, "value_text": "x"}, false]})")
+            << 200 << QString() << std::optional<int>(3) << QStringLiteral("خطأ: تعذرت قراءة رد الخادم");
         QTest::newRow("no section for this teacher")
             << QString() << QByteArray() << 0 << QStringLiteral("9") << std::optional<int>()
             << QStringLiteral("خطأ: لا يوجد قسم مخصص لك ضمن هذا القالب حالياً");

@@ -275,9 +275,15 @@ void TestPlanFormController::loadFromPlanData_data()
     QTest::newRow("later duplicate wins")
         << QByteArray(R"({"plan_id": 3, "values": [{"field_id": 90, "value_text": "first"}, {"field_id": "90", "value_text": "second"}]})")
         << 3 << QByteArray(R"({"90":"second"})");
-    QTest::newRow("a non-object element is skipped")
-        << QByteArray(R"({"plan_id": 4, "values": [7, {"field_id": 92, "value_text": "true"}]})") << 4
-        << QByteArray(R"({"92":"true"})");
+    // A list of anything but objects is a plan that could not be read:
+    // nothing of it loads, not even its id.
+    QTest::newRow("a non-object element fails the answer")
+        << QByteArray(R"({"plan_id": 4, "values": [7, {"field_id": 92, "value_text": "true"}]})") << -1
+        << QByteArray("{}");
+    QTest::newRow("a list of values fails the answer") << QByteArray(R"({"plan_id": 4, "values": [false]})") << -1
+                                                       << QByteArray("{}");
+    QTest::newRow("values a text fails the answer") << QByteArray(R"({"plan_id": 4, "values": "a"})") << -1
+                                                    << QByteArray("{}");
 }
 
 void TestPlanFormController::loadFromPlanData()
@@ -286,7 +292,10 @@ void TestPlanFormController::loadFromPlanData()
     QFETCH(int, planId);
     QFETCH(QByteArray, values);
     PlanFormController controller(plan_form_test::payloadTemplate(QStringLiteral("rating_report")));
-    controller.loadFromPlanData(plan_form_test::parsed(answer));
+    const Json parsed = plan_form_test::parsed(answer);
+    const bool readable = !QByteArray(QTest::currentDataTag()).contains("fails");
+    QCOMPARE(PlanFormController::valuesReadable(parsed), readable);
+    QCOMPARE(controller.loadFromPlanData(parsed), readable);
     QCOMPARE(controller.planId(), planId < 0 ? std::nullopt : std::optional<int>(planId));
     QCOMPARE(plan_form_test::valuesText(controller), values);
 }

@@ -13,6 +13,7 @@
 #include "Admin/ActivitiesEdit.h"
 #include "Admin/Attendance/AttendanceScreen.h"
 #include "Admin/Attendance/CourseFormSheet.h"
+#include "Admin/StudentDetails.h"
 #include "Admin/CalenderEdit.h"
 #include "Admin/EditAds.h"
 #include "Admin/EditClass.h"
@@ -88,6 +89,10 @@ const QString kOddArabic = QString::fromUtf16(u"\u00A0 السطر الأول\u20
 // A stored text with blanks at both edges, Latin and Arabic.
 const QString kEdged = QStringLiteral(" Trip رحلة ");
 
+// A stored note of both kinds: blanks at its edges, a no-break space, a
+// Windows line end and a line separator.
+const QString kOddNote = QString::fromUtf16(u" شارك\u00A0بفعالية\r\nلم يكتب الواجب\u2028 ");
+
 // Whether a variant stores its texts with blanks at their edges.
 bool edged(const QString& variant)
 {
@@ -147,6 +152,10 @@ const QList<Row>& rows()
         {"course, another teacher's, edited by an administrator", "course", "admin"},
         {"course, read without a teacher", "course", "no teacher"},
         {"attendance, stored marks", "attendance", "marks"},
+        // Each student's sheet opened and closed with "تم", nothing changed.
+        {"attendance, every sheet done, odd notes", "attendance", "sheets done"},
+        {"attendance, every sheet done, behaviour ticked", "attendance", "sheets behaviour"},
+        {"plan, period label with CR LF, no-break space, line separator", "plan", "period odd"},
         {"exam marks, stored marks", "exam marks", "marks"},
         {"exam, every field", "exam", "whole"},
         // Texts stored with blanks at their edges go back with them.
@@ -706,16 +715,32 @@ TestRoundTrip::Sent TestRoundTrip::attendance(const QString& variant)
         stored["code"] = "25-26";
         Json& data = server().data().value("attendance");
         data["courses"].push_back(stored);
-        const QList<std::tuple<const char*, const char*, const char*, Json>> marks{
+        QList<std::tuple<const char*, const char*, const char*, Json>> marks{
             {"7701", "غياب", "1", Json(edged(variant) ? json::toStd(kEdged) : "talked — تكلّم")},
             {"7702", "مجاز", "0", Json(nullptr)},
             {"7703", "حضور", "0", Json("")}};
+        const bool sheets = variant.startsWith(QLatin1String("sheets"));
+        if (sheets) {
+            marks[0] = {"7701", "غياب", "1", Json(json::toStd(kOddNote))};
+            marks[1] = {"7702", "مجاز", "0", Json(json::toStd(QString::fromUtf16(u"\r\n\u00A0\u2028")))};
+        }
         for (const auto& [student, type, bad, note] : marks)
             data["marks"].push_back({{"course", "90"}, {"date", "2026-03-09"}, {"user", student}, {"a_type", type},
                                      {"isBehaviorBad", bad}, {"participation", note}});
         auto* sheet = admintest::pushOver(*m_world, new AttendanceScreen(Course::fromJson(course)));
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading(), kTimeoutMs);
         QCOMPARE(sheet->shownBody(), AttendanceScreen::Body::Rows);
+        // The user opens each student's sheet and presses "تم"; with the
+        // behaviour ticked on the way, only that goes back changed.
+        const bool tick = variant == QLatin1String("sheets behaviour");
+        for (int row = 0; sheets && row < sheet->rows().size(); ++row) {
+            StudentSheet* opened = sheet->editStudent(row);
+            QVERIFY(opened);
+            if (tick && !sheet->rows().at(row).badBehaviour)
+                opened->findChild<QAbstractButton*>(QStringLiteral("attendanceBehaviourSwitch"))->click();
+            opened->findChild<QAbstractButton*>(QStringLiteral("attendanceEditDone"))->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!opened->isVisible(), kTimeoutMs);
+        }
         QSignalSpy saved(sheet, &AttendanceScreen::saveFinished);
         sheet->saveAll();
         QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, kTimeoutMs);
@@ -734,7 +759,9 @@ TestRoundTrip::Sent TestRoundTrip::attendance(const QString& variant)
         for (const auto& [student, type, bad, note] : marks) {
             const QString user = QString::fromLatin1(student);
             sent.expected.append({user + QStringLiteral("/a_type"), QString::fromUtf8(type)});
-            sent.expected.append({user + QStringLiteral("/isBehaviorBad"), QString::fromLatin1(bad)});
+            sent.expected.append({user + QStringLiteral("/isBehaviorBad"),
+                                  variant == QLatin1String("sheets behaviour") ? QStringLiteral("1")
+                                                                                : QString::fromLatin1(bad)});
             // An empty note reads as none, as the server gives it back.
             if (note.is_string() && !note.get<std::string>().empty())
                 sent.expected.append({user + QStringLiteral("/participation"), json::textOf(note)});
@@ -848,11 +875,11 @@ TestRoundTrip::Sent TestRoundTrip::schoolClass(const QString& variant)
         QVERIFY(request);
         sent.actual = request->form();
         sent.expected = {{"subj_id", "6"}};
+        // Every key goes; one the row lacks (or holds as null) as the empty text.
         for (const char* key : {"title", "cost", "books_cost", "exam_cost", "clothes_cost"}) {
-            if (const Json* value = json::member(row, key); value && !value->is_null())
-                sent.expected.append({QString::fromLatin1(key), json::field(row, key)});
-            else
-                sent.absent.append(QString::fromLatin1(key));
+            const Json* value = json::member(row, key);
+            sent.expected.append(
+                {QString::fromLatin1(key), value && !value->is_null() ? json::field(row, key) : QString()});
         }
     }();
     return sent;
@@ -1067,6 +1094,9 @@ TestRoundTrip::Sent TestRoundTrip::plan(const QString& variant)
             }
         }
         QVERIFY(week.is_object());
+        const bool period = variant == QLatin1String("period odd");
+        if (period)
+            (*stored)["period_label"] = json::toStd(kOddNote);
         auto* screen = admintest::pushOver(*m_world, new DynamicPlanFormScreen(3));
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading() && !screen->isPlanPending(), kTimeoutMs);
         QVERIFY(!screen->errorText());
@@ -1083,6 +1113,10 @@ TestRoundTrip::Sent TestRoundTrip::plan(const QString& variant)
                                                                                 : value.value("value_text", Json(nullptr)))});
         }
         sent.expected = {{QStringLiteral("field 10"), jsonText(week)}};
+        if (period) {
+            sent.actual.append({QStringLiteral("period_label"), json::textOf(body->value("period_label", Json(nullptr)))});
+            sent.expected.append({QStringLiteral("period_label"), kOddNote});
+        }
         // The other teacher's section is not this teacher's to send.
         sent.absent = {QStringLiteral("field 12")};
     }();

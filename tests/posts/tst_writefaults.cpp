@@ -87,15 +87,19 @@
 #include "Widget/OverlayDialog.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <span>
@@ -831,7 +835,8 @@ class TestWriteFaults : public QObject {
     bool usesForms() const
     {
         const QByteArray name = QTest::currentTestFunction();
-        return name == "closedPageSpeaksThroughTheApplication" || name == "secondPressSendsNothing"
+        return name == "closedPageSpeaksThroughTheApplication" || name == "closedPageSilentThroughItsSlide"
+               || name == "secondPressSendsNothing"
                || name == "onlyARealPickSendsAgain" || name == "layersGoWithTheirPage"
                || name == "successStatusesAndUnreadableAnswers" || name == "leftPageUnreadableAnswerIsToldAsAnswered"
                || name == "unreadablePickedFileIsToldInWords" || name == "sessionEndOnEveryWrite";
@@ -973,6 +978,103 @@ private slots:
         QCOMPARE(navigator->topPage(), below.data());
         // Nor does a question of the page's stay over the screen the user went to.
         QVERIFY(OverlayDialog::openDialogs(navigator).isEmpty());
+    }
+
+    // A page is silent at every moment of its slide-out, which runs with
+    // its real animation: an answer on its way at the back press (0 ms:
+    // taken while the page is being pictured for its slide, before the page
+    // is destroyed) or coming 30, 55 or 100 ms after it is told by the
+    // application, never by the page. The rows after 0 ms guard the rest of
+    // the slide.
+    // Before: an answer that came while the page was being closed found it
+    // alive, and the page showed its own success or failure text.
+    void closedPageSilentThroughItsSlide_data()
+    {
+        using namespace writefaults_test;
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<int>("afterPressMs");
+        QTest::addColumn<write_notice::Outcome>("outcome");
+        const std::pair<Form, const char*> forms[] = {
+            {Form::Payment, "payment"}, {Form::Student, "student"}, {Form::Announcement, "announcement"}};
+        for (const auto& [form, name] : forms) {
+            for (const int after : {0, 30, 55, 100}) {
+                QTest::addRow("%s, done %d ms after the press", name, after) << form << after
+                                                                             << write_notice::Outcome::Done;
+                QTest::addRow("%s, failed %d ms after the press", name, after) << form << after
+                                                                               << write_notice::Outcome::Failed;
+            }
+        }
+    }
+    void closedPageSilentThroughItsSlide()
+    {
+        using namespace writefaults_test;
+        QFETCH(Form, form);
+        QFETCH(int, afterPressMs);
+        QFETCH(write_notice::Outcome, outcome);
+        const QString path = addPathOf(form);
+        QVERIFY(worldOf(form));
+        const Prepared prepared = prepare(form);
+        QVERIFY(prepared.page && (prepared.send || prepared.press));
+        // The answer is held for a while after the request comes; the back
+        // press is timed from the request too, so that the answer comes
+        // afterPressMs after it.
+        constexpr int kHeldMs = 400;
+        Fault held;
+        held.delayMs = kHeldMs;
+        held.times = 1;
+        if (outcome == write_notice::Outcome::Failed) {
+            held.status = 500;
+            held.body = QByteArrayLiteral(R"({"error":true})");
+        }
+        m_world->server().setFault(path, held);
+        Navigator* navigator = m_world->navigator;
+        const int depth = navigator->depth();
+        QSignalSpy told(MessageHost::of(m_world->window.get()), &MessageHost::shown);
+        const double scale = animation::durationScale();
+        animation::setDurationScale(1.0);
+        const auto restoreScale = qScopeGuard([scale] { animation::setDurationScale(scale); });
+        bool pressed = false;
+        bool answerWaitedAtPress = false;
+        const auto press = [&] {
+            if (afterPressMs == 0) {
+                // The server has written its answer: the press comes once it
+                // waits for the window's thread, as one on its way does.
+                QDeadlineTimer deadline(kWaitMs);
+                while (net::answersWaiting() == 0 && !deadline.hasExpired())
+                    QThread::yieldCurrentThread();
+                answerWaitedAtPress = net::answersWaiting() > 0;
+            }
+            pressed = true;
+            navigator->pop();
+        };
+        QMetaObject::Connection onRequest = connect(
+            &m_world->server(), &SchoolServer::requestReceived, this,
+            [&, path](const RecordedRequest& request) {
+                if (request.path != path)
+                    return;
+                // Started after the server's own timer, so that at 0 ms the
+                // answer is written first.
+                QTimer::singleShot(0, this, [&] {
+                    QTimer::singleShot(std::max(kHeldMs - afterPressMs, 0), Qt::PreciseTimer, this, press);
+                });
+            });
+        if (prepared.press)
+            prepared.press();
+        else
+            prepared.send->click();
+        QTRY_VERIFY_WITH_TIMEOUT(pressed, kWaitMs);
+        disconnect(onRequest);
+        if (afterPressMs == 0)
+            QVERIFY(answerWaitedAtPress);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!navigator->isAnimating(), kWaitMs);
+        QStringList texts;
+        for (const QList<QVariant>& shown : std::as_const(told))
+            texts.append(shown.at(0).toString());
+        QCOMPARE(texts, QStringList{write_notice::text(outcome, net::apiAddress(path))});
+        QVERIFY(!prepared.page);
+        QCOMPARE(navigator->depth(), depth - 1);
     }
 
     // A page left before its answer, and the answer comes whole but cannot

@@ -17,6 +17,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RoundedBox.h"
+#include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThemedIcon.h"
 #include "UI/ScreenRegistry.h"
@@ -37,7 +38,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -1233,10 +1233,11 @@ StudentSheet* AttendanceScreen::editStudent(int row)
                                     QFont::Medium, panel);
     setTextColour(noteLabel, theme.scheme->onSurfaceVariant);
     column->addWidget(noteLabel);
-    auto* note = new QPlainTextEdit(panel);
+    // The stored note goes back as read, byte for byte, unless the user changes it.
+    auto* note = new StoredTextEdit(panel);
     note->setObjectName(QStringLiteral("attendanceNoteField"));
     note->setPlaceholderText(QStringLiteral("مثال: شارك بفعالية / لم يشارك اليوم..."));
-    note->setPlainText(student.participationNote.value_or(QString()));
+    note->setStoredText(student.participationNote);
     note->setTabChangesFocus(true);
     // Room for three lines; longer notes scroll.
     const int lines = 3;
@@ -1269,8 +1270,12 @@ StudentSheet* AttendanceScreen::editStudent(int row)
             const StudentAttendance before = target;
             target.status = working->status;
             target.badBehaviour = working->badBehaviour;
-            const QString text = note->toPlainText().trimmed();
-            target.participationNote = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+            if (!note->holdsStoredText()) {
+                // A note the user changed is kept without its edge blanks;
+                // one emptied (or only blanks) is no note.
+                const QString text = note->value().trimmed();
+                target.participationNote = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+            }
             self->noteChange(row, before);
             self->refresh();
         }

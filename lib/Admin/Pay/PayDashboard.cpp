@@ -48,13 +48,16 @@ QString currency() { return QStringLiteral(" د.ع"); }
 QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
 // Pairs and percentages read left to right ("0 / 3", "47.0%").
 QString ltr(const QString& text) { return bidi::isolateLtr(text); }
-// The amount as the receipt prints it (exact, grouped); "غير مقروء" for one
-// the server sent unreadable.
-QString money(const pay::Money& amount, bool read = true)
+// The amount as the receipt prints it (exact, grouped); "—" for one the row
+// lacks, "غير مقروء" for one the server sent unreadable.
+QString money(const pay::Money& amount, Figure figure = Figure::Read)
 {
-    return read ? pay_dashboard::moneyText(amount) : pay_dashboard::unreadableText();
+    return figureText(amount, figure);
 }
-QString withCurrency(const QString& amount, bool read) { return read ? amount + currency() : amount; }
+QString withCurrency(const pay::Money& amount, Figure figure)
+{
+    return figure == Figure::Read ? money(amount) + currency() : money(amount, figure);
+}
 
 QColor tint(const QColor& colour, bool dark) { return dark ? QColor(colour.red(), colour.green(), colour.blue(), 46) : colour.lighter(185); }
 
@@ -241,15 +244,15 @@ QWidget* typeBox(const TypeSummary& type, bool dark, const QColor& text, QWidget
         line->addWidget(end, 1);
         column->addLayout(line);
     };
-    halfRow(label(QStringLiteral("السعر: ") + isolated(money(type.cost, type.costRead)), QStringLiteral("payTypeCost"), 12,
+    halfRow(label(QStringLiteral("السعر: ") + isolated(money(type.cost, type.costFigure)), QStringLiteral("payTypeCost"), 12,
                   QFont::Normal, text, box),
-            label(QStringLiteral("دفعوا: ") + ltr(QString::number(type.paidStudents) + QStringLiteral(" / ")
-                                                      + QString::number(type.totalStudents)),
+            label(QStringLiteral("دفعوا: ") + ltr(countText(type.paidStudents) + QStringLiteral(" / ")
+                                                      + countText(type.totalStudents)),
                   QStringLiteral("payTypePaidStudents"), 12, QFont::Normal, text, box));
-    halfRow(label(QStringLiteral("لم يدفعوا: ") + isolated(QString::number(type.unpaidStudents)) + QStringLiteral(" طالب"),
+    halfRow(label(QStringLiteral("لم يدفعوا: ") + isolated(countText(type.unpaidStudents)) + QStringLiteral(" طالب"),
                   QStringLiteral("payTypeUnpaidStudents"), 12, QFont::Normal, PayDashboard::owed(dark), box),
-            label(QStringLiteral("مدفوع: ") + ltr(isolated(money(type.paidAmount, type.paidRead)) + QStringLiteral(" / ")
-                                                       + isolated(money(type.requiredAmount, type.requiredRead))),
+            label(QStringLiteral("مدفوع: ") + ltr(isolated(money(type.paidAmount, type.paidFigure)) + QStringLiteral(" / ")
+                                                       + isolated(money(type.requiredAmount, type.requiredFigure))),
                   QStringLiteral("payTypePaidAmount"), 12, QFont::Normal, text, box));
     return box;
 }
@@ -278,7 +281,7 @@ QWidget* classCard(const ClassCard& data, const ThemeData& theme, QWidget* paren
     // A title in Latin letters ("KG2") lines up with the Arabic lines at the right.
     title->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
     texts->addWidget(title);
-    texts->addWidget(label(QStringLiteral("إجمالي الطلاب: ") + isolated(QString::number(data.students)),
+    texts->addWidget(label(QStringLiteral("إجمالي الطلاب: ") + isolated(countText(data.students)),
                            QStringLiteral("payClassStudents"), 13, QFont::Normal, muted, header));
     texts->addWidget(new PaidBar(data.barFraction(), dark, header));
     const bool goodShare = data.percentIsGood();
@@ -301,13 +304,13 @@ QWidget* classCard(const ClassCard& data, const ThemeData& theme, QWidget* paren
     detailColumn->setContentsMargins(16, 0, 16, 14);
     detailColumn->setSpacing(6);
     detailColumn->addWidget(detailRow(QStringLiteral("المبلغ الكلي المطلوب"),
-                                      withCurrency(money(data.required, data.requiredRead), data.requiredRead),
+                                      withCurrency(data.required, data.requiredFigure),
                                       QStringLiteral("payDetailRequired"), PayDashboard::pending(dark), text, details));
     detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المدفوع"),
-                                      withCurrency(money(data.paid, data.paidRead), data.paidRead),
+                                      withCurrency(data.paid, data.paidFigure),
                                       QStringLiteral("payDetailPaid"), PayDashboard::good(dark), text, details));
     detailColumn->addWidget(detailRow(QStringLiteral("المبلغ المتبقي"),
-                                      withCurrency(money(data.remaining(), data.amountsRead()), data.amountsRead()),
+                                      withCurrency(data.remaining(), data.amountsFigure()),
                                       QStringLiteral("payDetailRemaining"), PayDashboard::owed(dark), text, details));
     detailColumn->addWidget(detailRow(QStringLiteral("تاريخ الإنشاء"), formatDate(data.createDate),
                                       QStringLiteral("payDetailDate"), muted, text, details));
@@ -500,9 +503,9 @@ void PayDashboard::rebuild()
     bannerLine->addWidget(paid);
     bannerLine->addStretch(1);
     m_column->addWidget(banner);
-    // Classes whose amounts did not read are not in the sums above: say so.
-    if (sums.unreadableClasses > 0) {
-        QLabel* leftOut = label(pay_dashboard::leftOutText(sums.unreadableClasses), QStringLiteral("payLeftOut"), 13,
+    // Classes with a figure absent or unreadable are not in the sums above: name them.
+    if (!sums.leftOut.isEmpty()) {
+        QLabel* leftOut = label(pay_dashboard::leftOutText(sums.leftOut), QStringLiteral("payLeftOut"), 13,
                                 QFont::DemiBold, owed(m_dark), holder);
         leftOut->setWordWrap(true);
         m_column->addWidget(leftOut);

@@ -1,5 +1,6 @@
 #include "Admin/Pay/PayDashboardModel.h"
 
+#include "Model/Payment.h"
 #include "UI/Theme/BidiText.h"
 
 #include <QDate>
@@ -13,11 +14,18 @@ namespace pay_dashboard {
 
 namespace dashboard_model {
 
-// Digits with an optional sign, nothing else; blanks around are allowed, as
-// the server's texts sometimes carry them.
+// Digits with an optional sign and a fraction of zeros ("12", " +15 ",
+// "12.0"), nothing else; blanks around are allowed, as the server's texts
+// sometimes carry them.
 std::optional<qint64> wholeNumberText(QStringView text)
 {
     text = text.trimmed();
+    if (const qsizetype point = text.indexOf(u'.'); point >= 0) {
+        const QStringView fraction = text.mid(point + 1);
+        if (!std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; }))
+            return std::nullopt;
+        text = text.left(point);
+    }
     if (text.isEmpty())
         return std::nullopt;
     qsizetype start = (text.front() == u'+' || text.front() == u'-') ? 1 : 0;
@@ -44,44 +52,97 @@ QString unreadableText()
     return QStringLiteral("غير مقروء");
 }
 
-QString leftOutText(qint64 classes)
+QString absentText()
 {
-    if (classes <= 0)
-        return {};
-    return QStringLiteral("لم تُحسب في المجاميع مبالغ ") + bidi::isolate(QString::number(classes))
-        + QStringLiteral(" من الصفوف تعذرت قراءتها");
+    return pay::absentText();
 }
 
-qint64 wholeCount(const Json& row, const char* key)
+Figure worse(Figure a, Figure b)
+{
+    if (a == Figure::Unreadable || b == Figure::Unreadable)
+        return Figure::Unreadable;
+    if (a == Figure::Absent || b == Figure::Absent)
+        return Figure::Absent;
+    return Figure::Read;
+}
+
+QString leftOutText(const QStringList& titles)
+{
+    if (titles.isEmpty())
+        return {};
+    // A season of many such classes names the first few.
+    constexpr qsizetype kNamed = 5;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(kNamed, titles.size()); ++i)
+        named.append(bidi::isolate(titles.at(i)));
+    QString text = QStringLiteral("لم تُحسب في المجاميع أرقام ") + bidi::isolate(QString::number(titles.size()))
+        + QStringLiteral(" من الصفوف ناقصة أو تعذرت قراءتها: ") + named.join(QStringLiteral("، "));
+    if (titles.size() > kNamed)
+        text += QStringLiteral(" وغيرها");
+    return text;
+}
+
+std::optional<qint64> wholeCount(const Json& row, const char* key)
 {
     const Json* value = json::member(row, key);
     if (!value)
-        return 0;
+        return std::nullopt;
     if (value->is_number_integer()) {
         if (value->is_number_unsigned()) {
             const auto wide = value->get<std::uint64_t>();
-            return wide > std::uint64_t(std::numeric_limits<qint64>::max()) ? 0 : qint64(wide);
+            return wide > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::nullopt
+                                                                            : std::optional<qint64>(qint64(wide));
         }
         return value->get<std::int64_t>();
     }
+    if (value->is_number_float()) {
+        // 12.0 is twelve; the bound keeps the conversion exact.
+        const double number = value->get<double>();
+        if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9.0e15)
+            return std::nullopt;
+        return qint64(number);
+    }
     if (value->is_string()) {
         const std::string& text = value->get_ref<const std::string&>();
-        return dashboard_model::wholeNumberText(QString::fromUtf8(text.data(), qsizetype(text.size()))).value_or(0);
+        return dashboard_model::wholeNumberText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     }
-    return 0;
+    return std::nullopt;
 }
 
-std::optional<pay::Money> readAmount(const Json& row, const char* key)
+std::optional<pay::Money> readAmount(const Json& row, const char* key, Figure* figure)
 {
-    const std::optional<QString> text = pay::valueText(row, key);
-    if (!text) {
-        // A list or a map in its place is no amount either.
-        const Json* value = json::member(row, key);
-        if (value && value->is_structured())
-            return std::nullopt;
-        return pay::Money();
+    const auto tell = [figure](Figure how) {
+        if (figure)
+            *figure = how;
+    };
+    const Json* value = json::member(row, key);
+    if (!value || value->is_null()) {
+        tell(Figure::Absent);
+        return std::nullopt;
     }
-    return pay::Money::parse(*text);
+    // A list or a map in its place is no amount.
+    const std::optional<QString> text = pay::valueText(row, key);
+    std::optional<pay::Money> amount = text ? pay::Money::parse(*text) : std::nullopt;
+    tell(amount ? Figure::Read : Figure::Unreadable);
+    return amount;
+}
+
+QString figureText(const pay::Money& amount, Figure figure)
+{
+    switch (figure) {
+    case Figure::Read:
+        return moneyText(amount);
+    case Figure::Absent:
+        return absentText();
+    case Figure::Unreadable:
+        break;
+    }
+    return unreadableText();
+}
+
+QString countText(const std::optional<qint64>& count)
+{
+    return count ? QString::number(*count) : absentText();
 }
 
 bool isFullyPaid(const Json& value)
@@ -127,7 +188,7 @@ double ClassCard::barFraction() const
 QString ClassCard::percentText() const
 {
     if (!amountsRead())
-        return unreadableText();
+        return figureText(pay::Money(), amountsFigure());
     return QString::number(paidPercent(), 'f', 1) + QLatin1Char('%');
 }
 
@@ -185,12 +246,8 @@ ClassCard readClass(const Json& record)
     card.id = pay::textOf(record, "id");
     card.title = pay::valueText(record, "title");
     card.students = wholeCount(record, "total_students");
-    const std::optional<pay::Money> required = readAmount(record, "total_required_amount");
-    const std::optional<pay::Money> paid = readAmount(record, "total_paid_amount");
-    card.required = required.value_or(pay::Money());
-    card.paid = paid.value_or(pay::Money());
-    card.requiredRead = required.has_value();
-    card.paidRead = paid.has_value();
+    card.required = readAmount(record, "total_required_amount", &card.requiredFigure).value_or(pay::Money());
+    card.paid = readAmount(record, "total_paid_amount", &card.paidFigure).value_or(pay::Money());
     card.createDate = pay::valueText(record, "createdate");
     const Json* types = json::member(record, "types");
     if (!types || !types->is_object())
@@ -206,15 +263,10 @@ ClassCard readClass(const Json& record)
         summary.totalStudents = wholeCount(*type, "total_students");
         summary.paidStudents = wholeCount(*type, "paid_students");
         summary.unpaidStudents = wholeCount(*type, "unpaid_students");
-        const std::optional<pay::Money> cost = readAmount(*type, "cost");
-        const std::optional<pay::Money> typePaid = readAmount(*type, "total_paid_amount");
-        const std::optional<pay::Money> typeRequired = readAmount(*type, "total_required_amount");
-        summary.cost = cost.value_or(pay::Money());
-        summary.paidAmount = typePaid.value_or(pay::Money());
-        summary.requiredAmount = typeRequired.value_or(pay::Money());
-        summary.costRead = cost.has_value();
-        summary.paidRead = typePaid.has_value();
-        summary.requiredRead = typeRequired.has_value();
+        summary.cost = readAmount(*type, "cost", &summary.costFigure).value_or(pay::Money());
+        summary.paidAmount = readAmount(*type, "total_paid_amount", &summary.paidFigure).value_or(pay::Money());
+        summary.requiredAmount =
+            readAmount(*type, "total_required_amount", &summary.requiredFigure).value_or(pay::Money());
         const Json* fully = json::member(*type, "is_fully_paid");
         summary.fullyPaid = fully && isFullyPaid(*fully);
         card.types.append(summary);
@@ -239,15 +291,17 @@ Totals totalsOf(const QList<ClassCard>& cards)
 {
     Totals totals;
     for (const ClassCard& card : cards) {
-        totals.students += card.students;
-        // A class whose amount does not read is left out of both sums, so
-        // that the remaining amount stays the difference of what was read.
-        if (!card.amountsRead()) {
-            ++totals.unreadableClasses;
-            continue;
+        if (card.students)
+            totals.students += *card.students;
+        // A class whose amount is absent or does not read is left out of
+        // both sums, so that the remaining amount stays the difference of
+        // what was read.
+        if (card.amountsRead()) {
+            totals.required += card.required;
+            totals.paid += card.paid;
         }
-        totals.required += card.required;
-        totals.paid += card.paid;
+        if (!card.students || !card.amountsRead())
+            totals.leftOut.append(card.titleText());
     }
     return totals;
 }

@@ -102,11 +102,11 @@ bool nullOr(const Json& answer, std::string_view key, bool (Json::*kind)() const
     return !value || value->is_null() || (value->*kind)();
 }
 
-// Whether a plan answer's "student_id", "stud_name" and "period_label" can be read.
+// Whether a plan answer's "student_id", "stud_name", "period_label" and "values" can be read.
 bool planAnswerReadable(const Json& answer)
 {
     return nullOr(answer, "student_id", &Json::is_number_integer) && nullOr(answer, "stud_name", &Json::is_string)
-        && nullOr(answer, "period_label", &Json::is_string);
+        && nullOr(answer, "period_label", &Json::is_string) && PlanFormController::valuesReadable(answer);
 }
 
 std::optional<QString> textOrNone(const Json& answer, std::string_view key)
@@ -447,7 +447,7 @@ void DynamicPlanFormScreen::takeTemplate(quint64 generation, const PlanTemplate&
             if (std::optional<QString> name = plan_form_screen::textOrNone(answer, "stud_name"))
                 m_selectedStudentName = *name;
             if (std::optional<QString> period = plan_form_screen::textOrNone(answer, "period_label"))
-                m_periodField->setText(*period);
+                m_periodField->setStoredText(*period);
             finishLoad(generation, std::move(*shared), fillable);
         });
 }
@@ -544,7 +544,7 @@ void DynamicPlanFormScreen::loadSharedPlan()
         // A period the teacher typed stays.
         const std::optional<QString> period = plan_form_screen::textOrNone(*answer, "period_label");
         if (period && m_periodField->text().trimmed().isEmpty())
-            m_periodField->setText(*period);
+            m_periodField->setStoredText(*period);
         ++m_formVersion;
         rebuildFields();
         refreshSaveButton();
@@ -659,8 +659,13 @@ void DynamicPlanFormScreen::submit()
         return;
     m_submitting = true;
     refreshSaveButton();
-    const QString period = m_periodField->text().trimmed();
-    const std::optional<QString> periodLabel = period.isEmpty() ? std::nullopt : std::optional<QString>(period);
+    // The stored label goes back as read unless the teacher changed it.
+    std::optional<QString> periodLabel = m_periodField->isEdited() ? std::nullopt : m_periodField->sendBack();
+    if (!periodLabel) {
+        const QString period = m_periodField->text().trimmed();
+        if (!period.isEmpty())
+            periodLabel = period;
+    }
     m_controller->saveDraft(
         periodLabel, section->id, m_selectedStudentId, session().userLoginId, this,
         [this](const plans::Outcome<Json>& result) {

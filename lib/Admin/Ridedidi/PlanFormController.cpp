@@ -169,15 +169,21 @@ std::optional<int> PlanFormController::readId(const Json* value)
     return plan_json::parseDecimal(plan_json::printed(*value));
 }
 
-void PlanFormController::loadFromPlanData(const Json& answer)
+bool PlanFormController::valuesReadable(const Json& answer)
 {
+    const Json* values = json::member(answer, "values");
+    return !values || values->is_null() || net::isRowList(*values);
+}
+
+bool PlanFormController::loadFromPlanData(const Json& answer)
+{
+    if (!valuesReadable(answer))
+        return false;
     *m_planId = readId(json::member(answer, "plan_id"));
     const Json* values = json::member(answer, "values");
     if (!values || !values->is_array())
-        return;
+        return true;
     for (const Json& element : *values) {
-        if (!element.is_object())
-            continue;
         const std::optional<int> fieldId = readId(json::member(element, "field_id"));
         if (!fieldId)
             continue;
@@ -189,6 +195,7 @@ void PlanFormController::loadFromPlanData(const Json& answer)
         const Json* valueText = json::member(element, "value_text");
         m_values[*fieldId] = valueText ? *valueText : Json(nullptr);
     }
+    return true;
 }
 
 bool PlanFormController::sendsAsJson(const TemplateField& field, const Json& value) const

@@ -76,7 +76,14 @@ public:
     // when present and not null, else "value_text"; ids given as digit texts
     // count, unreadable ids are skipped, a later duplicate wins. Values of
     // other fields stay.
-    void loadFromPlanData(const Json& answer);
+    // An answer whose "values" does not read (valuesReadable) loads nothing
+    // and gives false.
+    bool loadFromPlanData(const Json& answer);
+    // Whether a plan answer's "values" can be read: absent, null or a list
+    // of objects. A list holding anything else is a plan that could not be
+    // read, never one without values (an empty form a teacher would type
+    // over what was stored).
+    static bool valuesReadable(const Json& answer);
 
     // The value objects of one section's fields that have a value, in the
     // template's order.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace net {
@@ -60,6 +61,15 @@ void judgeWrite(WriteEnd end, bool answered);
 // Hands over the outcome of a write whose page is gone (answered: see
 // LeftPageWrites::ended); it is the sender's verdict too (judgeWrite).
 void tellLeftPage(WriteEnd end, const QString& url, bool answered);
+
+// A page the user has just left: it is closed from that moment, but a widget
+// is destroyed only at the next turn of the event loop, and an answer that
+// came meanwhile (while the page was being pictured for its slide-out) would
+// still find it and show its own texts. Write answers wait for it to go.
+void pageClosing(QObject* page);
+// Runs then at once when no page the user left is waiting to be destroyed,
+// else once they all are: a handler then finds its page gone.
+void afterClosingPages(std::function<void()> then);
 
 // Held by the transport while a write's handler runs: the verdicts given
 // meanwhile on this thread are the write's.

@@ -336,6 +336,7 @@ private:
 };
 
 std::atomic<int> g_inFlight{0};
+std::atomic<int> g_answersWaiting{0};
 
 // Runs one write to its end on a worker thread.
 Reply perform(Transfer& transfer, const std::function<void(qint64, qint64)>& progress)
@@ -500,6 +501,11 @@ int writesInFlight()
     return g_inFlight.load();
 }
 
+int answersWaiting()
+{
+    return g_answersWaiting.load();
+}
+
 namespace {
 
 // A write's end when no handler judged it: by the reply alone.
@@ -563,7 +569,11 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
         owner.remove(transfer.get());
         if (owner.closing())
             return;
+        ++g_answersWaiting;
         QMetaObject::invokeMethod(call, [call, reply, handler, contextAlive, id, url] {
+            --g_answersWaiting;
+            // A page the user just left is never found alive by its answer.
+            afterClosingPages([call, reply, handler, contextAlive, id, url] {
             --g_inFlight;
             if (reply.tooLarge)
                 qWarning().noquote() << logLine(QStringLiteral("POST"), call->m_shared->transfer->request.url)
@@ -586,6 +596,7 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
                 services().endSession();
             }
             call->deleteLater();
+            });
         }, Qt::QueuedConnection);
     });
     return call;

@@ -86,5 +86,7 @@ WriteCall* sendWrite(WriteRequest request, QObject* context, ReplyHandler handle
 
 // Writes started and not finished yet (tests, and the exit path).
 int writesInFlight();
+// Writes whose answer has come and waits for the sender's thread to take it.
+int answersWaiting();
 
 } // namespace net
