@@ -264,11 +264,13 @@ inline QWidget* open(const QString& name, hometest::World& world)
         return detail::pushed(world, depth);
     }
     if (name == QLatin1String("PayEdit")) {
-        // The details' edit button reads the payment again, then opens the form.
+        // The details' edit button reads the payment again, then opens the
+        // form; the list hands the details its record's row, shared.
         auto* details = detail::showOpener(
             world, static_cast<PayDetails*>(screens::make(
                        QStringLiteral("PayDetails"),
-                       {{QStringLiteral("paymentJson"), screens::rowValue(data.value("payments")[0])}})));
+                       {{QStringLiteral("paymentJson"),
+                         screens::rowValue(std::make_shared<const Json>(data.value("payments")[0]))}})));
         const int depth = world.navigator->depth();
         details->openEdit();
         return detail::pushedWhenRead(world, depth);
