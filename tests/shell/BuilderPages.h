@@ -117,10 +117,11 @@ inline QWidget* pushed(hometest::World& world, int depthBefore)
     return world.navigator->topPage();
 }
 
-// The page pushed once an opener has read what it reads first.
+// The page pushed once an opener has read what it reads first (an answer
+// of megabytes takes a busy two-core machine seconds to read).
 inline QWidget* pushedWhenRead(hometest::World& world, int depthBefore)
 {
-    if (!QTest::qWaitFor([&world, depthBefore] { return world.navigator->depth() > depthBefore; }, 10000))
+    if (!QTest::qWaitFor([&world, depthBefore] { return world.navigator->depth() > depthBefore; }, 60000))
         return nullptr;
     return pushed(world, depthBefore);
 }
