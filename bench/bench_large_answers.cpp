@@ -729,11 +729,18 @@ void BM_OpenLongPicker(benchmark::State& state, const LongPickerPage& shown)
         world.navigator->push(SlideRightRoute(page));
         world.navigator->finishTransition();
         settleUntilQuiet(server);
-        QComboBox* longest = nullptr;
-        for (QComboBox* picker : page->findChildren<QComboBox*>()) {
-            if (picker->isVisible() && (!longest || picker->count() > longest->count()))
-                longest = picker;
-        }
+        // The answer is parsed and the picker's items made in a worker,
+        // which a busy machine may still be at once the server is quiet.
+        const auto longestShown = [page] {
+            QComboBox* longest = nullptr;
+            for (QComboBox* picker : page->findChildren<QComboBox*>()) {
+                if (picker->isVisible() && (!longest || picker->count() > longest->count()))
+                    longest = picker;
+            }
+            return longest;
+        };
+        QTest::qWaitFor([&] { return longestShown() && longestShown()->count() >= 1000; }, 120000);
+        QComboBox* longest = longestShown();
         if (!longest || longest->count() < 1000) {
             state.SkipWithError("no long picker shown");
             return;

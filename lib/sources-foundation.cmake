@@ -2,6 +2,7 @@ target_sources(appcore PRIVATE
   Controllers.cpp Controllers.h
   Services/AppServices.cpp Services/AppServices.h
   Services/Clock.cpp Services/Clock.h
+  Services/WorkPool.cpp Services/WorkPool.h
   Services/FailureWords.cpp Services/FailureWords.h
   Services/Data/AppSettings.cpp Services/Data/AppSettings.h
   Services/Data/Preferences.cpp Services/Data/Preferences.h

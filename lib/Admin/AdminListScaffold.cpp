@@ -449,6 +449,26 @@ void AdminListScaffold::open()
     refresh();
 }
 
+std::function<void()> AdminListScaffold::onRow(int index, const QString& id, std::string_view idKey,
+                                               std::function<void(const Json&)> act) const
+{
+    return [provider = m_provider, index, id, key = std::string(idKey), act = std::move(act)] {
+        if (!provider)
+            return;
+        const QList<Json>& rows = provider->items();
+        if (index >= 0 && index < rows.size() && json::field(rows.at(index), key) == id) {
+            act(rows.at(index));
+            return;
+        }
+        for (const Json& row : rows) {
+            if (json::field(row, key) == id) {
+                act(row);
+                return;
+            }
+        }
+    };
+}
+
 void AdminListScaffold::reload()
 {
     if (!m_provider)

@@ -78,6 +78,12 @@ public:
     // The loading view, rather than the list, is shown.
     bool isShowingLoading() const;
     PagedListProvider* provider() const { return m_provider; }
+    // act, run on the row a card was made for as the list holds it when the
+    // card's action runs: the row at index while its idKey still reads id,
+    // else the row that does; nothing once it has gone. A card's actions
+    // keep its row's index and id, never a copy of a row of megabytes.
+    std::function<void()> onRow(int index, const QString& id, std::string_view idKey,
+                                std::function<void(const Json&)> act) const;
     ScrollController* controller() const { return m_controller; }
     QScrollArea* area() const { return m_area; }
     PullToRefresh* pullToRefresh() const { return m_pull; }

@@ -33,6 +33,7 @@ namespace degree_manage {
 constexpr int kAddSide = 56;
 constexpr int kAddMargin = 16;
 
+using admin_cards::lineTextOf;
 using admin_cards::textOf;
 
 // One grade file: class, title with its age and the student on one line
@@ -58,13 +59,13 @@ public:
         auto* line = new QHBoxLayout(m_line);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        m_class = styledLabel(textOf(row, "class"), QStringLiteral("degreeCardClass"), 14, QFont::Bold, m_line);
+        m_class = styledLabel(lineTextOf(row, "class"), QStringLiteral("degreeCardClass"), 14, QFont::Bold, m_line);
         m_class->setAlignment(Qt::AlignCenter);
         m_class->setMinimumWidth(36);
         line->addWidget(m_class);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_title = new ElidedLabel(textOf(row, "title"), m_line);
+        m_title = new ElidedLabel(lineTextOf(row, "title"), m_line);
         m_title->setObjectName(QStringLiteral("degreeCardTitle"));
         m_title->setFont(withPixelSize(font(), 15, QFont::DemiBold));
         texts->addWidget(m_title);
@@ -72,7 +73,7 @@ public:
         relative_time::follow(m_time, row, "createdate");
         texts->addWidget(m_time);
         line->addLayout(texts, 1);
-        m_student = new ElidedLabel(textOf(row, "stud_name"), m_line);
+        m_student = new ElidedLabel(lineTextOf(row, "stud_name"), m_line);
         m_student->setObjectName(QStringLiteral("degreeCardStudent"));
         m_student->setFont(withPixelSize(font(), 13));
         // As wide as the name needs, up to a third of a phone-wide card.
@@ -177,17 +178,18 @@ Degree_Manage::Degree_Manage(QWidget* parent) : QWidget(parent)
     cards.height = [this](const Json& row, int) {
         return m_deleted.contains(json::field(row, "degree_id")) ? -AdminListScaffold::kCardGap : kCardHeight;
     };
-    cards.make = [this](const Json& row, int, QWidget* parent) -> QWidget* {
+    cards.make = [this](const Json& row, int index, QWidget* parent) -> QWidget* {
+        const QString id = json::field(row, "degree_id");
         // A deleted file stands as an empty place of no height.
-        if (m_deleted.contains(json::field(row, "degree_id")))
+        if (m_deleted.contains(id))
             return new QWidget(parent);
         DegreeCard::Actions actions;
-        actions.open = [this, row] { openPdf(row); };
-        actions.edit = [this, row] { edit(row); };
-        actions.remove = [this, row] {
-            DegreeDelete(textOf(row, "title"), json::field(row, "degree_id"), json::field(row, "pdf"),
-                         json::field(row, "student"));
-        };
+        actions.open = m_list->onRow(index, id, "degree_id", [this](const Json& held) { openPdf(held); });
+        actions.edit = m_list->onRow(index, id, "degree_id", [this](const Json& held) { edit(held); });
+        actions.remove = m_list->onRow(index, id, "degree_id", [this](const Json& held) {
+            DegreeDelete(textOf(held, "title"), json::field(held, "degree_id"), json::field(held, "pdf"),
+                         json::field(held, "student"));
+        });
         return new DegreeCard(row, std::move(actions), parent);
     };
     m_list = new AdminListScaffold(*m_provider, std::move(cards), m_frame->bodyWidget());

@@ -35,6 +35,7 @@ namespace report_manage {
 
 constexpr int kAddMargin = 16;
 
+using admin_cards::lineTextOf;
 using admin_cards::textOf;
 
 struct Hues {
@@ -160,7 +161,7 @@ public:
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
-        m_title = new ElidedLabel(textOf(row, "title"), this);
+        m_title = new ElidedLabel(lineTextOf(row, "title"), this);
         m_title->setObjectName(QStringLiteral("reportCardTitle"));
         m_title->setFont(withPixelSize(font(), 15, QFont::Bold));
         texts->addWidget(m_title);
@@ -169,7 +170,7 @@ public:
         m_personIcon = new QLabel(this);
         m_personIcon->setFixedSize(16, 16);
         studentRow->addWidget(m_personIcon);
-        m_student = new ElidedLabel(textOf(row, "stud_name"), this);
+        m_student = new ElidedLabel(lineTextOf(row, "stud_name"), this);
         m_student->setObjectName(QStringLiteral("reportCardStudent"));
         m_student->setFont(withPixelSize(font(), 13));
         studentRow->addWidget(m_student, 1);
@@ -306,13 +307,14 @@ Report_Manage::Report_Manage(QWidget* parent) : QWidget(parent)
     AdminListScaffold::Cards cards;
     cards.height = [](const Json&, int) { return kCardHeight; };
     cards.make = [this](const Json& row, int index, QWidget* parent) -> QWidget* {
+        const QString id = json::field(row, "id");
         ReportCard::Actions actions;
-        actions.open = [this, row] { openPdf(row); };
-        actions.edit = [this, row] { edit(row); };
-        actions.remove = [this, row] {
-            ReportDelete(textOf(row, "title"), json::field(row, "id"), json::field(row, "pdf"),
-                         json::field(row, "student"));
-        };
+        actions.open = m_list->onRow(index, id, "id", [this](const Json& held) { openPdf(held); });
+        actions.edit = m_list->onRow(index, id, "id", [this](const Json& held) { edit(held); });
+        actions.remove = m_list->onRow(index, id, "id", [this](const Json& held) {
+            ReportDelete(textOf(held, "title"), json::field(held, "id"), json::field(held, "pdf"),
+                         json::field(held, "student"));
+        });
         return new ReportCard(row, index, std::move(actions), parent);
     };
     m_list = new AdminListScaffold(*m_provider, std::move(cards), m_frame->bodyWidget());

@@ -2,6 +2,7 @@
 
 #include "Admin/AdminCards.h"
 #include "Services/FailureWords.h"
+#include "Services/WorkPool.h"
 #include "UI/Design/FormPieces.h"
 #include "Model/PushRequest.h"
 #include "Model/SessionValues.h"
@@ -109,7 +110,7 @@ void buildInWorker(std::function<BuiltForm()> build, QObject* context, std::func
         watcher->deleteLater();
         done(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(std::move(build)));
+    watcher->setFuture(QtConcurrent::run(workpool::pool(), std::move(build)));
 }
 
 FormBody addForm(const QString& title, const QByteArray& pdf, const QString& classId, const QString& year,

@@ -20,11 +20,30 @@ QVariant rowValue(Json row)
     return QVariant::fromValue(std::move(row));
 }
 
+QVariant rowValue(std::shared_ptr<const Json> row)
+{
+    return QVariant::fromValue(SharedJson(std::move(row)));
+}
+
+std::shared_ptr<const Json> sharedRow(const QVariantMap& arguments, const QString& key)
+{
+    const QVariant value = arguments.value(key);
+    if (value.metaType() == QMetaType::fromType<SharedJson>()) {
+        SharedJson shared = value.value<SharedJson>();
+        return shared && json::isRow(*shared) ? shared : nullptr;
+    }
+    std::optional<Json> found = row(arguments, key);
+    return found ? std::make_shared<const Json>(std::move(*found)) : nullptr;
+}
+
 std::optional<Json> row(const QVariantMap& arguments, const QString& key)
 {
     const QVariant value = arguments.value(key);
     std::optional<Json> found;
-    if (value.metaType() == QMetaType::fromType<Json>())
+    if (value.metaType() == QMetaType::fromType<SharedJson>()) {
+        if (const SharedJson shared = value.value<SharedJson>())
+            found = *shared;
+    } else if (value.metaType() == QMetaType::fromType<Json>())
         found = value.value<Json>();
     else if (value.metaType() == QMetaType::fromType<QString>())
         found = json::parse(value.toString());

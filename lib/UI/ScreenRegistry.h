@@ -42,9 +42,13 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
+
+using SharedJson = std::shared_ptr<const Json>;
+Q_DECLARE_METATYPE(SharedJson)
 
 namespace screens {
 
@@ -62,9 +66,14 @@ QWidget* make(const QString& name, const QVariantMap& arguments = {});
 
 // An argument holding row as data.
 QVariant rowValue(Json row);
+// An argument sharing row with its holder (a list's record): a row of
+// megabytes goes to the next page without a copy.
+QVariant rowValue(std::shared_ptr<const Json> row);
 // The row arguments[key] holds: one rowValue made, or a row's JSON text;
 // none when it holds neither or the value is no JSON object.
 std::optional<Json> row(const QVariantMap& arguments, const QString& key);
+// The same, shared with the argument's holder when it was shared (no copy).
+std::shared_ptr<const Json> sharedRow(const QVariantMap& arguments, const QString& key);
 
 inline constexpr char kNameProperty[] = "screenName";
 inline constexpr char kArgumentsProperty[] = "screenArguments";

@@ -1,6 +1,7 @@
 #include "Widget/CachedNetworkImage.h"
 
 #include "Services/Download/FileCache.h"
+#include "Services/WorkPool.h"
 #include "UI/AnimationTiming.h"
 #include "UI/Assets.h"
 #include "UI/ImageDecoders.h"
@@ -176,7 +177,7 @@ void decode(const QString& url, const QString& path, QObject* context, std::func
                 waiter.done(image);
         }
     });
-    watcher->setFuture(QtConcurrent::run(decodeFile, path));
+    watcher->setFuture(QtConcurrent::run(workpool::pool(), decodeFile, path));
 }
 
 QPainterPath shapeOf(const QRectF& rect, qreal radius, bool topOnly)

@@ -57,6 +57,8 @@ constexpr int kLoginAnimationSize = 180;
 constexpr int kSignInSpace = 22;
 // The widest the name at a row's end shows.
 constexpr int kTrailingWidth = 200;
+// The most lines a row's title is read for.
+constexpr qsizetype kTitleLines = 3;
 
 bool signedIn()
 {
@@ -306,9 +308,11 @@ QWidget* StudentPdfListPage::makeRow(int index)
 
     auto* texts_ = new QVBoxLayout;
     texts_->setSpacing(2);
-    const QString titleText = json::field(row, "title", QString());
+    // A title of megabytes is read and laid out no further than three of
+    // the widest lines hold.
+    const QString titleText = json::fieldPrefix(row, "title", kTitleLines * kLineTextLimit, QString());
     QLabel* title = styledLabel(QString(), QStringLiteral("pdfListTitle"), tokens.textLabel, QFont::DemiBold, card);
-    setPlainText(title, titleText);
+    setPlainText(title, titleText, kTitleLines * kLineTextLimit);
     title->setWordWrap(true);
     setTextColour(title, theme.scheme->onSurface);
     texts_->addWidget(title);
@@ -337,7 +341,7 @@ QWidget* StudentPdfListPage::makeRow(int index)
         const int count = int(m_provider->items().size());
         trailingText = texts.week() + QString::number(count - index);
     } else {
-        trailingText = json::field(row, "stud_name", QString());
+        trailingText = json::fieldPrefix(row, "stud_name", kShownTextLimit, QString());
     }
     QLabel* trailing =
         styledLabel(QString(), QStringLiteral("pdfListTrailing"), tokens.textBody, QFont::DemiBold, card);

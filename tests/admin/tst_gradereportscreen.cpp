@@ -5,6 +5,7 @@
 // the printout handed to the preview and a printout that cannot be built,
 // and a build whose reads cannot be sent.
 
+#include "Services/WorkPool.h"
 #include "AdminTestSupport.h"
 #include "TestMain.h"
 
@@ -742,7 +743,7 @@ private slots:
         QVERIFY(!screen->printButton()->isEnabled());
         screen->printReport();  // the second press (a shortcut reaches it with the button disabled)
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), kTimeoutMs);
-        QThreadPool::globalInstance()->waitForDone();
+        workpool::pool()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(m_world->navigator->depth(), depth + 1);
         QVERIFY(screen->printButton()->isEnabled());
@@ -775,7 +776,7 @@ private slots:
         if (deleted)
             delete page.data();
         // The paper finishes while the page is on its way out, or after it went.
-        QThreadPool::globalInstance()->waitForDone();
+        workpool::pool()->waitForDone();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();

@@ -121,11 +121,13 @@ void countRefusals(QtMsgType type, const QMessageLogContext& context, const QStr
 // the row's long text.
 const QStringList kRowsShowCutTexts{
     QStringLiteral("Student_Manage"), QStringLiteral("Staff_Manage"),  QStringLiteral("Class_Manage"),
-    QStringLiteral("Degree_Manage"),  QStringLiteral("Report_Manage"), QStringLiteral("Ads_Manage"),
-    QStringLiteral("AdsStaff_Manage"), QStringLiteral("ManagePost"),   QStringLiteral("Season_Manage"),
-    QStringLiteral("Top_Student"),    QStringLiteral("Users_Show"),    QStringLiteral("Contact_List")};
+    QStringLiteral("Ads_Manage"),     QStringLiteral("AdsStaff_Manage"), QStringLiteral("ManagePost"),
+    QStringLiteral("Season_Manage"),  QStringLiteral("Top_Student"),   QStringLiteral("Users_Show"),
+    QStringLiteral("Contact_List")};
 // The news-ticker cards cut their line shorter (a ticker line runs a
-// sentence or two); the form that edits it gets the whole line.
+// sentence or two); the form that edits it gets the whole line. The grade
+// and report files' cards show their texts on one line each, cut to the
+// widest line.
 
 // Keeps the texts handed to it, and draws nothing.
 class TextRecordingEngine final : public QPaintEngine {

@@ -39,6 +39,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_paymanage {
@@ -595,11 +596,16 @@ private slots:
         });
         admintest::press(page->cards().at(1));
         QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
-        // The row goes on as data, not as text to parse again.
-        QCOMPARE(received.value(QStringLiteral("paymentJson")).metaType(), QMetaType::fromType<Json>());
-        const std::optional<Json> row = screens::row(received, QStringLiteral("paymentJson"));
+        // The row goes on as data, not as text to parse again, and shared
+        // with the listed payment rather than copied (a row may hold texts
+        // of megabytes).
+        const std::shared_ptr<const Json> row = screens::sharedRow(received, QStringLiteral("paymentJson"));
         QVERIFY(row);
         QCOMPARE(pay::payId(*row), id);
+        const auto listed = std::find_if(page->payments().cbegin(), page->payments().cend(),
+                                         [&id](const pay::Payment& payment) { return payment.id == id; });
+        QVERIFY(listed != page->payments().cend());
+        QCOMPARE(row.get(), &listed->row());
         QVERIFY(m_world->navigator->pop());
         m_world->navigator->finishTransition();
         screens::unregisterScreen(QStringLiteral("PayDetails"));

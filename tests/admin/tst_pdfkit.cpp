@@ -5,6 +5,7 @@
 // footers counted after the layout, and images covering rounded boxes, read
 // back with poppler-utils.
 
+#include "Services/WorkPool.h"
 #include "FixtureStarted.h"
 #include "../home/HomeTestSupport.h"
 #include "PopplerSupport.h"
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(pdfkit::buildAside(context.get(), recipe, count, mark));
         context.reset();
         gate->release();
-        QThreadPool::globalInstance()->waitForDone();
+        workpool::pool()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(made->load(), 2);
         QCOMPARE(done, 1);

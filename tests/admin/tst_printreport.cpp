@@ -5,6 +5,7 @@
 // preview with the dated file name, a red message when the printout cannot
 // be built, and the preview saved in the temporary folder first.
 
+#include "Services/WorkPool.h"
 #include "AdminTestSupport.h"
 #include "Services/FailureWords.h"
 #include "TestMain.h"
@@ -363,7 +364,7 @@ private slots:
         QVERIFY(!printButton(screen)->isEnabled());
         admintest::press(printButton(screen));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ShowPDF*>(m_world->navigator->topPage()), print_report_test::kTimeoutMs);
-        QThreadPool::globalInstance()->waitForDone();
+        workpool::pool()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(m_world->navigator->depth(), depth + 1);
         QVERIFY(!pdfkit::buildingFor(screen));
@@ -381,7 +382,7 @@ private slots:
         QVERIFY(m_world->navigator->pop());
         m_world->navigator->finishTransition();
         QWidget* below = m_world->navigator->topPage();
-        QThreadPool::globalInstance()->waitForDone();
+        workpool::pool()->waitForDone();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();

@@ -11,6 +11,9 @@
 #include "Services/Network/MultipartForm.h"
 #include "Services/Network/Network.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -162,6 +165,34 @@ private slots:
     }
 
     // A large answer whose context goes while it is parsed reaches no one.
+    // Qt's raster engine borrows the global pool's threads for a large fill
+    // and waits for them on the window's thread: a parse there would hold
+    // every paint until it ended. With each of those threads taken, a large
+    // answer is still parsed and handed over.
+    void largeAnswerParsedWhileQtsPoolIsTaken()
+    {
+        const QString path = QStringLiteral("API/Explore/news_panel.php");
+        QByteArray large = "[";
+        while (large.size() < 4 * net::kParseAsideBytes)
+            large += "{\"panel_title\":\"" + QByteArray(1000, 'x') + "\"},";
+        large.back() = ']';
+        m_school->server().setFault(path, answer(200, large));
+        QThreadPool* qtPool = QThreadPool::globalInstance();
+        QSemaphore release;
+        const int taken = qtPool->maxThreadCount();
+        for (int i = 0; i < taken; ++i)
+            qtPool->start([&release] { release.acquire(); });
+        const auto freeQtPool = qScopeGuard([&] {
+            release.release(taken);
+            qtPool->waitForDone();
+        });
+        std::optional<net::Reply> result;
+        net::get(m_school->url(path), this, [&result](const net::Reply& reply) { result = reply; });
+        QVERIFY(QTest::qWaitFor([&result] { return result.has_value(); }, 15000));
+        QVERIFY(result->parsed);
+        QVERIFY(result->json().has_value());
+    }
+
     void contextGoneWhileParsingHearsNothing()
     {
         const QString path = QStringLiteral("API/Explore/news_panel.php");

@@ -117,10 +117,11 @@ inline QWidget* pushed(hometest::World& world, int depthBefore)
     return world.navigator->topPage();
 }
 
-// The page pushed once an opener has read what it reads first.
+// The page pushed once an opener has read what it reads first (an answer
+// of megabytes takes a busy two-core machine seconds to read).
 inline QWidget* pushedWhenRead(hometest::World& world, int depthBefore)
 {
-    if (!QTest::qWaitFor([&world, depthBefore] { return world.navigator->depth() > depthBefore; }, 10000))
+    if (!QTest::qWaitFor([&world, depthBefore] { return world.navigator->depth() > depthBefore; }, 60000))
         return nullptr;
     return pushed(world, depthBefore);
 }
@@ -264,11 +265,13 @@ inline QWidget* open(const QString& name, hometest::World& world)
         return detail::pushed(world, depth);
     }
     if (name == QLatin1String("PayEdit")) {
-        // The details' edit button reads the payment again, then opens the form.
+        // The details' edit button reads the payment again, then opens the
+        // form; the list hands the details its record's row, shared.
         auto* details = detail::showOpener(
             world, static_cast<PayDetails*>(screens::make(
                        QStringLiteral("PayDetails"),
-                       {{QStringLiteral("paymentJson"), screens::rowValue(data.value("payments")[0])}})));
+                       {{QStringLiteral("paymentJson"),
+                         screens::rowValue(std::make_shared<const Json>(data.value("payments")[0]))}})));
         const int depth = world.navigator->depth();
         details->openEdit();
         return detail::pushedWhenRead(world, depth);

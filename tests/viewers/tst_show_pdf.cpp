@@ -3,6 +3,7 @@
 // and saving under the caller's file name with the caller's bytes, and the
 // pages put on the printer's paper at their own size.
 
+#include "Services/WorkPool.h"
 #include "ViewerTestSupport.h"
 
 #include "Services/AppServices.h"
@@ -257,7 +258,7 @@ void TestShowPdf::printingAsideTellsThePageOnce()
     auto closed = std::make_unique<QObject>();
     pdfprinting::printAside(closed.get(), m_pdf, printer, [&toldClosed](bool) { toldClosed = true; });
     closed.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    workpool::pool()->waitForDone();
     QCoreApplication::sendPostedEvents();
     QTest::qWait(50);
     QVERIFY(!toldClosed);

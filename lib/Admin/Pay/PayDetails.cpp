@@ -92,7 +92,12 @@ QWidget* insetDivider(QWidget* parent)
 } // namespace pay_details_screen
 
 PayDetails::PayDetails(Json payment, QWidget* parent)
-    : QWidget(parent), m_record(pay::Payment::of(std::make_shared<const Json>(std::move(payment))))
+    : PayDetails(std::make_shared<const Json>(std::move(payment)), parent)
+{
+}
+
+PayDetails::PayDetails(std::shared_ptr<const Json> payment, QWidget* parent)
+    : QWidget(parent), m_record(pay::Payment::of(std::move(payment)))
 {
     using namespace pay_details_screen;
     setObjectName(QStringLiteral("PayDetails"));
@@ -129,6 +134,9 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
     // is shown cut short, as the page lays out every line wrapped (the
     // currency four times) and a long one would hold the window.
     constexpr qsizetype kShortField = 200;
+    // A note shows a paragraph on the page (its lines are laid out at every
+    // layout); the button under it reads it whole.
+    constexpr qsizetype kNoteShown = 2 * kLineTextLimit;
     const auto shortText = [](const QString& text) { return shownText(text, kShortField); };
     const QString currency = shortText(record.currency);
     const QString label = pay::feeLabel(shortText(record.feeType));
@@ -150,15 +158,15 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
     // A note stored as the text "null" is none, as pay::noteOf reads it.
     std::optional<QString> note;
     if (const Json* stored = json::member(row, "note"); stored && !stored->is_null() && !stored->is_structured()) {
-        note = pay::shownTextOf(row, "note", kShownTextLimit);
+        note = pay::shownTextOf(row, "note", kNoteShown);
         if (*note == QLatin1String("null"))
             note.reset();
     }
 
     const QStringList texts{
         QStringLiteral("رقم الدفع: ") + bidi::isolateLtr(record.id),
-        QStringLiteral("الطالب: ") + bidi::isolate(pay::shownTextOf(row, "student", kShownTextLimit)),
-        QStringLiteral("الصف: ") + bidi::isolate(pay::shownTextOf(row, "title", kShownTextLimit)),
+        QStringLiteral("الطالب: ") + bidi::isolate(pay::shownTextOf(row, "student", kLineTextLimit)),
+        QStringLiteral("الصف: ") + bidi::isolate(pay::shownTextOf(row, "title", kLineTextLimit)),
         QStringLiteral("تصنيف الدفعة: ") + label,
         QStringLiteral("السنة: ") + bidi::isolateLtr(shortText(record.year)),
         QStringLiteral("المبلغ: ") + (amount ? withCurrency(figure(amount, std::nullopt), QStringLiteral(" "), currency)
@@ -172,7 +180,7 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
             + withCurrency(costText, twoBlanks, currency),
         QStringLiteral("المبلغ المتبقي: ") + withCurrency(remainingText, twoBlanks, currency),
         QStringLiteral("المبلغ المدفوع: ") + withCurrency(paidText, twoBlanks, currency),
-        QStringLiteral("الملاحظة: ") + bidi::isolate(note.value_or(noNoteText())),
+        QStringLiteral("الملاحظة: ") + bidi::isolate(note ? shownText(*note, kNoteShown) : noNoteText()),
     };
     for (int i = 0; i < texts.size(); ++i) {
         const bool bold = i == 0 || i == 3;
@@ -186,7 +194,9 @@ PayDetails::PayDetails(Json payment, QWidget* parent)
         if (i == 9)
             column->addWidget(insetDivider(holder));
     }
-    long_text::addWholeTextButton(column, QStringLiteral("الملاحظة"), pay::noteOf(row).value_or(QString()), kShownTextLimit);
+    // The note is read whole only when the button is pressed.
+    long_text::addWholeTextButton(column, QStringLiteral("الملاحظة"), note && note->size() > kNoteShown,
+                                  [payment = record.sharedRow()] { return pay::noteOf(*payment).value_or(QString()); });
     column->addWidget(insetDivider(holder));
 
     m_print = new AppButton(AppButton::Filled, printText(), holder);
@@ -362,12 +372,12 @@ void PayDetails::closeSelf()
 void registerPayDetails()
 {
     screens::registerScreen(QStringLiteral("PayDetails"), [](const QVariantMap& arguments) -> QWidget* {
-        std::optional<Json> row = screens::row(arguments, QStringLiteral("paymentJson"));
+        std::shared_ptr<const Json> row = screens::sharedRow(arguments, QStringLiteral("paymentJson"));
         if (!row) {
             qWarning().noquote() << "PayDetails not opened: the payment is not a JSON object";
             showMessage(PayDetails::badRowText(), pay_details_screen::messageContext());
             return nullptr;
         }
-        return new PayDetails(std::move(*row));
+        return new PayDetails(std::move(row));
     });
 }

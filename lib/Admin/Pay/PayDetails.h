@@ -44,6 +44,8 @@ public:
     static QString changedText() { return QStringLiteral("تغيّرت بيانات الدفعة منذ فتحها: طُبع الوصل كما يحفظها الخادم الآن"); }
 
     explicit PayDetails(Json payment, QWidget* parent = nullptr);
+    // The row shared with its list, never copied.
+    explicit PayDetails(std::shared_ptr<const Json> payment, QWidget* parent = nullptr);
     ~PayDetails() override;
 
     const Json& payment() const { return m_record.row(); }

@@ -122,11 +122,13 @@ PayEdit::PayEdit(std::shared_ptr<const Json> shared, QWidget* parent)
     QWidget* holder = form.form;
     QVBoxLayout* column = form.column;
 
-    QLabel* student = styledLabel(studentPrefix() + pay::shownTextOf(payment, "student", kShownTextLimit),
+    // A name and a class take a line or a few: one of megabytes is shown as
+    // far as the widest line holds, laid out again at every layout.
+    QLabel* student = styledLabel(studentPrefix() + pay::shownTextOf(payment, "student", kLineTextLimit),
                                   QStringLiteral("payEditStudent"), kStudentPixels, QFont::Bold, holder);
     student->setWordWrap(true);
     column->addWidget(student);
-    QLabel* title = styledLabel(classPrefix() + pay::shownTextOf(payment, "title", kShownTextLimit),
+    QLabel* title = styledLabel(classPrefix() + pay::shownTextOf(payment, "title", kLineTextLimit),
                                 QStringLiteral("payEditClass"), kClassPixels, QFont::Normal, holder);
     // The theme's quiet text colour, readable on the page in both themes.
     title->setForegroundRole(QPalette::PlaceholderText);

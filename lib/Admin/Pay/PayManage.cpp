@@ -886,7 +886,7 @@ void PayManage::openDetails(const pay::Payment& row)
         toggleSelected(row);
         return;
     }
-    const QVariantMap arguments{{QStringLiteral("paymentJson"), screens::rowValue(row.row())}};
+    const QVariantMap arguments{{QStringLiteral("paymentJson"), screens::rowValue(row.sharedRow())}};
     if (!screens::has(QStringLiteral("PayDetails"))) {
         openAdminScreen(this, QStringLiteral("PayDetails"), QStringLiteral("تفاصيل الدفع"), arguments);
         return;

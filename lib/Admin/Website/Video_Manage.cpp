@@ -255,7 +255,8 @@ _VideoCard::_VideoCard(const Json& item, bool isDeleting, Actions actions, QWidg
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    const QString description = home::displayText(item, "description");
+    // Two lines show: a description of megabytes is read no further than a label lays out.
+    const QString description = home::displayPrefix(item, "description", kShownTextLimit);
     m_description = new ClampedText(description.isEmpty() ? kNoDescription : description, 2, this);
     m_description->setObjectName(QStringLiteral("videoDescription"));
     m_description->setFont(withPixelSize(font(), 14, QFont::DemiBold));
@@ -485,7 +486,7 @@ Video_Manage::Video_Manage(QWidget* parent) : QWidget(parent)
 
     AdminListScaffold::Cards cards;
     cards.height = [this](const Json& row, int) { return cardHeight(row); };
-    cards.make = [this](const Json& row, int, QWidget* parent) -> QWidget* { return makeCard(row, parent); };
+    cards.make = [this](const Json& row, int index, QWidget* parent) -> QWidget* { return makeCard(row, index, parent); };
     m_list = new AdminListScaffold(provider, std::move(cards), m_frame->bodyWidget());
     m_list->setObjectName(QStringLiteral("videoList"));
     m_list->setLoadingAnimation(QStringLiteral("assets/images/Animation/video.json"));
@@ -527,18 +528,25 @@ Video_Manage::~Video_Manage()
         m_dialog->reject();
 }
 
-_VideoCard* Video_Manage::makeCard(const Json& row, QWidget* parent)
+_VideoCard* Video_Manage::makeCard(const Json& row, int index, QWidget* parent)
 {
     const QString id = json::field(row, "id");
     _VideoCard::Actions actions;
-    actions.onTap = [this, row] { _openPlayer(row); };
-    actions.onView = [this, row] { _openPlayer(row); };
-    actions.onEdit = [this, row] { _openEdit(row); };
-    actions.onDelete = [this, row, id] {
-        _confirmDelete(home::displayText(row, "description"), id, json::field(row, "video"), json::field(row, "poster"));
+    const auto onRow = [this, index, id](void (Video_Manage::*act)(const Json&)) {
+        return m_list->onRow(index, id, "id", [this, act](const Json& held) { (this->*act)(held); });
     };
+    actions.onTap = onRow(&Video_Manage::_openPlayer);
+    actions.onView = onRow(&Video_Manage::_openPlayer);
+    actions.onEdit = onRow(&Video_Manage::_openEdit);
+    actions.onDelete = onRow(&Video_Manage::confirmDeleteOf);
     actions.onHashtagTap = [this](const QString& tag) { _openHashtag(tag); };
     return new _VideoCard(row, _deletingIds.contains(id), std::move(actions), parent);
+}
+
+void Video_Manage::confirmDeleteOf(const Json& row)
+{
+    _confirmDelete(home::displayText(row, "description"), json::field(row, "id"), json::field(row, "video"),
+                   json::field(row, "poster"));
 }
 
 int Video_Manage::cardHeight(const Json& row)
@@ -548,7 +556,9 @@ int Video_Manage::cardHeight(const Json& row)
     const QString key = QString::number(width) + QLatin1Char(':') + video_manage::shownTags(row).join(QLatin1Char(','));
     if (const auto known = m_heights.constFind(key); known != m_heights.cend())
         return *known;
-    _VideoCard probe(row, false, {}, m_list);
+    // Measured on what sets the height, not on a copy of texts of megabytes.
+    const Json measured{{"hashtag", json::toStd(json::fieldPrefix(row, "hashtag", video_manage::kTagsRead, QString()))}};
+    _VideoCard probe(measured, false, {}, m_list);
     probe.ensurePolished();
     const int height = probe.hasHeightForWidth() ? probe.heightForWidth(width) : probe.sizeHint().height();
     if (m_heights.size() > 2000)

@@ -127,8 +127,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    _VideoCard* makeCard(const Json& row, QWidget* parent);
+    _VideoCard* makeCard(const Json& row, int index, QWidget* parent);
     int cardHeight(const Json& row);
+    void confirmDeleteOf(const Json& row);
     void setDeleting(const QString& id, bool deleting);
     void followProvider();
     void placeAddButton();

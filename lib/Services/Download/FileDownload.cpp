@@ -2,13 +2,16 @@
 
 #include "Services/AppServices.h"
 #include "Services/Network/Network.h"
+#include "Services/WorkPool.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 FileDownload::FileDownload(QString url, QString targetPath, QObject* parent)
     : QObject(parent)
@@ -30,7 +33,7 @@ FileDownload::~FileDownload()
 
 bool FileDownload::start()
 {
-    if (m_reply || m_done)
+    if (m_reply || m_done || m_committing)
         return false;
     const QUrl address(m_url, QUrl::StrictMode);
     if (!address.isValid() || address.isRelative()) {
@@ -113,16 +116,27 @@ void FileDownload::onFinished()
         fail(QStringLiteral("status %1").arg(status), status);
         return;
     }
-    if (!m_file->commit()) {
-        fail(m_file->errorString(), status);
-        return;
-    }
-    m_file.reset();
-    m_done = true;
-    m_received = size;
-    m_total = size;
-    emit progress(size, size);
-    emit finished(true, QString());
+    // The commit flushes the file to disk, which a busy disk takes hundreds
+    // of milliseconds to do: done on a worker, so the window goes on. The
+    // file is finished there even when this download goes first.
+    const std::shared_ptr<QSaveFile> file = std::move(m_file);
+    m_committing = true;
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, file, size, status] {
+        watcher->deleteLater();
+        m_committing = false;
+        const QString error = watcher->result();
+        if (!error.isEmpty()) {
+            fail(error, status);
+            return;
+        }
+        m_done = true;
+        m_received = size;
+        m_total = size;
+        emit progress(size, size);
+        emit finished(true, QString());
+    });
+    watcher->setFuture(QtConcurrent::run(workpool::pool(), [file] { return file->commit() ? QString() : file->errorString(); }));
 }
 
 void FileDownload::fail(const QString& error, int status)

@@ -31,7 +31,7 @@ public:
     // Stops a running download; finished reports a failure.
     void abort();
 
-    bool isRunning() const { return m_reply != nullptr; }
+    bool isRunning() const { return m_reply != nullptr || m_committing; }
     qint64 bytesReceived() const { return m_received; }
     qint64 bytesTotal() const { return m_total; }  // -1 while unknown
 
@@ -59,4 +59,6 @@ private:
     qint64 m_received = 0;
     qint64 m_total = -1;
     bool m_done = false;
+    // The whole file is being flushed to disk, off the window's thread.
+    bool m_committing = false;
 };

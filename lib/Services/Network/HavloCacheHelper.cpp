@@ -5,6 +5,7 @@
 #include "Services/Data/SessionIdentity.h"
 #include "Services/FailureWords.h"
 #include "Services/Network/Network.h"
+#include "Services/WorkPool.h"
 #include "UI/Theme/BidiText.h"
 
 #include <QDateTime>
@@ -574,7 +575,7 @@ void FetchStream::listen()
             takeCached(std::move(cached), changes);
             start();
         });
-        watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, *raw, std::shared_ptr<const QByteArray>(), m_shape,
+        watcher->setFuture(QtConcurrent::run(workpool::pool(), &FetchStream::readFresh, *raw, std::shared_ptr<const QByteArray>(), m_shape,
                                               m_prepare, false));
         return;
     }
@@ -810,7 +811,7 @@ void FetchStream::onReply()
         // not hand over) goes aside.
         net::freeAside(std::make_shared<Fresh>(std::move(fresh)));
     });
-    watcher->setFuture(QtConcurrent::run(&FetchStream::readFresh, body, m_cachedText, m_shape, m_prepare,
+    watcher->setFuture(QtConcurrent::run(workpool::pool(), &FetchStream::readFresh, body, m_cachedText, m_shape, m_prepare,
                                           m_yieldUnchanged));
 }
 

@@ -3,6 +3,7 @@
 #include "Services/AppServices.h"
 #include "Services/Network/Json.h"
 #include "Services/Network/WriteTransport.h"
+#include "Services/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -258,7 +259,7 @@ void parseThenHandle(Reply result, QObject* context, ReplyHandler handler)
         result.parsed = watcher->future().takeResult();
         handler(result);
     });
-    watcher->setFuture(QtConcurrent::run([body]() -> Parsed {
+    watcher->setFuture(QtConcurrent::run(workpool::pool(), [body]() -> Parsed {
         return std::make_shared<std::optional<Json>>(json::parse(QByteArrayView(body)));
     }));
 }

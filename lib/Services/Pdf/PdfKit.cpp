@@ -1,6 +1,7 @@
 #include "Services/Pdf/PdfKit.h"
 
 #include "Services/Data/PrivateStorage.h"
+#include "Services/WorkPool.h"
 #include "UI/Assets.h"
 #include "UI/Theme/BidiText.h"
 
@@ -983,7 +984,7 @@ bool buildAside(QObject* context, const Recipe& recipe, std::function<void(const
         if (done)
             done(result);
     });
-    watcher->setFuture(QtConcurrent::run(recipe.make));
+    watcher->setFuture(QtConcurrent::run(workpool::pool(), recipe.make));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Services/Pdf/PdfPrinting.h"
 
 #include "Services/Pdf/PageFormats.h"
+#include "Services/WorkPool.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -88,7 +89,7 @@ void printAside(QObject* context, const QByteArray& pdf, std::shared_ptr<QPrinte
         if (done)
             done(printed);
     });
-    watcher->setFuture(QtConcurrent::run([pdf, printer = std::move(printer)] {
+    watcher->setFuture(QtConcurrent::run(workpool::pool(), [pdf, printer = std::move(printer)] {
         // The document lives and dies on the thread that draws it.
         QBuffer buffer;
         buffer.setData(pdf);

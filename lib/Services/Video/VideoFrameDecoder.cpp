@@ -3,6 +3,7 @@
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
 #include "Services/Video/MediaPlugin.h"
+#include "Services/WorkPool.h"
 
 #include <QDebug>
 #include <QDir>
@@ -183,7 +184,7 @@ private:
         const QString target = DecodingFrameExtractor::framePath(m_videoPath);
         auto* watcher = new QFutureWatcher<VideoFrame>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { deliver(watcher->result()); });
-        watcher->setFuture(QtConcurrent::run(writeJpeg, image, target, m_handover));
+        watcher->setFuture(QtConcurrent::run(workpool::pool(), writeJpeg, image, target, m_handover));
     }
 
     // Failures can be reported while the source is still being set, inside
