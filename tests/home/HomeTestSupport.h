@@ -30,7 +30,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 #include <memory>
@@ -181,6 +183,23 @@ inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
         at = widget->rect().center();
     QWidget* window = widget->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
+// One notch of the wheel at point of widget (its own coordinates), as the
+// window system hands it to the window: through the window, to the widget
+// under the pointer and on to the ones around it that the widget leaves it
+// to. delta > 0 turns it away from the user (up the page).
+inline void wheel(QWidget* widget, QPoint point, int delta)
+{
+    QWidget* window = widget->window();
+    const QPointF local = widget->mapTo(window, point);
+    QWheelEvent event(local, window->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Handed over as the window system's (sendEvent would mark it as the
+    // program's own, which Qt neither propagates nor lets give the focus).
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(window->windowHandle(), &event);
+    QCoreApplication::processEvents();
 }
 
 // A sideways drag across widget, from 80 % to 20 % of its width or back,
