@@ -30,6 +30,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -200,6 +201,36 @@ inline void wheel(QWidget* widget, QPoint point, int delta)
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(window->windowHandle(), &event);
     QCoreApplication::processEvents();
+}
+
+// End then Home pressed with the keyboard focus given to place, as the
+// keyboard sends them: to the focused widget, or to the window once the
+// focus went with a card the list put away. What went wrong with bar, the
+// list's; empty when End reached its end and Home its top.
+inline QString endsByKeys(QWidget* place, QScrollBar* bar)
+{
+    QWidget* window = place->window();
+    place->setFocus(Qt::TabFocusReason);
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !(focused == place || place->isAncestorOf(focused)))
+        return QStringLiteral("it took no focus");
+    const auto press = [window](Qt::Key key) {
+        QWidget* now = QApplication::focusWidget();
+        QTest::keyClick(now ? now : window, key);
+    };
+    bar->setValue(bar->minimum());
+    const int end = bar->maximum();
+    if (end <= bar->minimum())
+        return QStringLiteral("the list is no longer than its view");
+    press(Qt::Key_End);
+    // As far as the list reached when End came (one measuring its rows as
+    // they come may shrink it then).
+    if (bar->value() < end && bar->value() != bar->maximum())
+        return QStringLiteral("End left the list at %1 of %2").arg(bar->value()).arg(end);
+    press(Qt::Key_Home);
+    if (bar->value() != bar->minimum())
+        return QStringLiteral("Home left the list at %1").arg(bar->value());
+    return {};
 }
 
 // A sideways drag across widget, from 80 % to 20 % of its width or back,
