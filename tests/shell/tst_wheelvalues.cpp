@@ -23,6 +23,7 @@
 #include "Admin/Attendance/DateRangePicker.h"
 #include "Admin/Pay/Pay_Add.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
+#include "Services/Network/LeftPageWrites.h"
 #include "TestMain.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
@@ -43,6 +44,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QtTest>
@@ -307,11 +309,15 @@ class TestWheelValues : public walk::WalkFixture {
         faults += wheelOnce(widget, where, false);
         auto* box = qobject_cast<QComboBox*>(widget);
         if (box && box->currentIndex() >= 0 && !box->isEditable()) {
+            const qsizetype asked = m_world->server().requests().size();
+            QSignalSpy wrote(&net::writeActivity(), &net::WriteActivity::started);
             if (!wheelvalues::pickAgain(box))
                 return faults << where + QStringLiteral(": its list did not open and close under the mouse");
             // What the page does on a pick (a choice sent, a filter read
             // again) is done; a box it made anew or put away is left.
-            waitSettled(page, 0);
+            if (!wrote.isEmpty() || hometest::readsRunning() > 0 || m_world->server().requests().size() != asked
+                || !widget->isVisible())
+                waitSettled(page, 0);
             if (!held || !widget->isVisible())
                 return faults;
             faults += wheelOnce(widget, where + QStringLiteral(" after a pick in its list"), true);
