@@ -1,8 +1,8 @@
 # Home pages: the home tabs, the explore page and its blocks, news and events
 # lists and details; with the pieces every list screen shares (the network
-# picture, the scroll-bar adaptor, pull to refresh, the loading strip and
-# shine, the wrapping row, the horizontal pager, the screen registry and the
-# picture flight).
+# picture, the scroll-bar adaptor, pull to refresh and the page's keys, the
+# loading strip and shine, the wrapping row, the horizontal pager, the screen
+# registry and the picture flight).
 target_sources(appcore PRIVATE
   Home/HomeRecords.cpp Home/HomeRecords.h
 )
@@ -10,6 +10,7 @@ set(_home_shared
   Widget/CachedNetworkImage.cpp Widget/CachedNetworkImage.h
   Widget/ScrollBarAdaptor.cpp Widget/ScrollBarAdaptor.h
   Widget/PullToRefresh.cpp Widget/PullToRefresh.h
+  Widget/PageKeys.cpp Widget/PageKeys.h
   Widget/LoadingStrip.cpp Widget/LoadingStrip.h
   Widget/ListFooter.cpp Widget/ListFooter.h
   Widget/VirtualColumn.cpp Widget/VirtualColumn.h

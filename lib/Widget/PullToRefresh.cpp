@@ -5,7 +5,6 @@
 #include "UI/Design/ProgressRing.h"
 
 #include <QAbstractScrollArea>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -169,10 +168,6 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_area) {
         if (event->type() == QEvent::Resize)
             place();
-        else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
-            trigger();
-            return true;
-        }
         return false;
     }
     if (watched != m_area->viewport() || m_refreshing)

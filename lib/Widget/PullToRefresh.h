@@ -3,7 +3,8 @@
 // top by the threshold shows the progress ring in the primary colour and
 // asks for a refresh; the ring stays until finish() is called. A refresh is
 // never started twice at once, and never over unsaved input without the
-// page's unsaved-changes guard asking first (F5 goes the same way).
+// page's unsaved-changes guard asking first (F5 from anywhere on the page
+// goes the same way: Widget/PageKeys.h).
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +23,7 @@ public:
     PullToRefresh(QAbstractScrollArea* area, std::function<void(std::function<void()> done)> onRefresh);
 
     bool isRefreshing() const { return m_refreshing; }
-    // Starts a refresh as if pulled (keyboard F5, tests), once the page's
+    // Starts a refresh as if pulled (F5, tests), once the page's
     // guard lets it.
     void trigger();
     ProgressRing* ring() const { return m_ring; }

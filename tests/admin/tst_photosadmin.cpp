@@ -331,6 +331,43 @@ private slots:
         QCOMPARE(screen->provider()->selectedGallery(), QStringLiteral("Sports day"));
     }
 
+    // Before: a wheel over the tab row switched the tab over the photos of
+    // the gallery shown, and the arrow keys did the same, as the photos
+    // followed only a click. The wheel leaves the tab; the keys move it and
+    // its gallery's photos come with it.
+    void galleryTabFollowsTheKeysNotTheWheel()
+    {
+        Photos_Manage* screen = openScreen();
+        QVERIFY(screen);
+        QTabBar* tabs = screen->tabs();
+        QCOMPARE(tabs->currentIndex(), 0);
+        QTRY_VERIFY(cellOf(screen, QStringLiteral("12")));
+        for (int delta : {-120, 120, -120}) {
+            hometest::wheel(tabs, tabs->tabRect(tabs->count() - 1).center(), delta);
+            QCOMPARE(tabs->currentIndex(), 0);
+            QVERIFY(cellOf(screen, QStringLiteral("12")));
+        }
+        // The arrow key towards the second tab, in the row's direction.
+        tabs->setFocus(Qt::TabFocusReason);
+        const qsizetype asked = hometest::queriesTo(server(), photo_test::kListPath).size();
+        const bool startsRight = tabs->tabRect(0).x() > tabs->tabRect(1).x();
+        QTest::keyClick(tabs, startsRight ? Qt::Key_Left : Qt::Key_Right);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(screen->currentTab(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(hometest::queriesTo(server(), photo_test::kListPath).size() > asked,
+                                 photo_test::kTimeoutMs);
+        QVERIFY(hometest::queriesTo(server(), photo_test::kListPath).last().contains(QStringLiteral("gallery=Trip")));
+        QTRY_VERIFY_WITH_TIMEOUT(cellOf(screen, QStringLiteral("20")) && !cellOf(screen, QStringLiteral("12")),
+                                 photo_test::kTimeoutMs);
+        // Back: the first tab's list, without a gallery.
+        QTest::keyClick(tabs, startsRight ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(screen->currentTab(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !hometest::queriesTo(server(), photo_test::kListPath).last().contains(QStringLiteral("gallery=")),
+            photo_test::kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(cellOf(screen, QStringLiteral("12")), photo_test::kTimeoutMs);
+    }
+
     void nullGalleryAsTabAndItem_data()
     {
         QTest::addColumn<QString>("language");

@@ -30,7 +30,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 #include <memory>
@@ -181,6 +184,53 @@ inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
         at = widget->rect().center();
     QWidget* window = widget->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
+// One notch of the wheel at point of widget (its own coordinates), as the
+// window system hands it to the window: through the window, to the widget
+// under the pointer and on to the ones around it that the widget leaves it
+// to. delta > 0 turns it away from the user (up the page).
+inline void wheel(QWidget* widget, QPoint point, int delta)
+{
+    QWidget* window = widget->window();
+    const QPointF local = widget->mapTo(window, point);
+    QWheelEvent event(local, window->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Handed over as the window system's (sendEvent would mark it as the
+    // program's own, which Qt neither propagates nor lets give the focus).
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(window->windowHandle(), &event);
+    QCoreApplication::processEvents();
+}
+
+// End then Home pressed with the keyboard focus given to place, as the
+// keyboard sends them: to the focused widget, or to the window once the
+// focus went with a card the list put away. What went wrong with bar, the
+// list's; empty when End reached its end and Home its top.
+inline QString endsByKeys(QWidget* place, QScrollBar* bar)
+{
+    QWidget* window = place->window();
+    place->setFocus(Qt::TabFocusReason);
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !(focused == place || place->isAncestorOf(focused)))
+        return QStringLiteral("it took no focus");
+    const auto press = [window](Qt::Key key) {
+        QWidget* now = QApplication::focusWidget();
+        QTest::keyClick(now ? now : window, key);
+    };
+    bar->setValue(bar->minimum());
+    const int end = bar->maximum();
+    if (end <= bar->minimum())
+        return QStringLiteral("the list is no longer than its view");
+    press(Qt::Key_End);
+    // As far as the list reached when End came (one measuring its rows as
+    // they come may shrink it then).
+    if (bar->value() < end && bar->value() != bar->maximum())
+        return QStringLiteral("End left the list at %1 of %2").arg(bar->value()).arg(end);
+    press(Qt::Key_Home);
+    if (bar->value() != bar->minimum())
+        return QStringLiteral("Home left the list at %1").arg(bar->value());
+    return {};
 }
 
 // A sideways drag across widget, from 80 % to 20 % of its width or back,

@@ -153,6 +153,8 @@ private slots:
     void reopeningStartsInEnglish();
     void controllerHandedBackWhenShownAgain();
     void thousandRowsMakeFewEntries();
+    void homeAndEndFromAnyFocus_data();
+    void homeAndEndFromAnyFocus();
     void rowWithoutPictureShowsDefault_data();
     void rowWithoutPictureShowsDefault();
     void tapOpensDetailsWithRowValues();
@@ -456,6 +458,30 @@ void TestHomeNews::thousandRowsMakeFewEntries()
         const int row = 1000 - entry->property("newsId").toInt();
         QVERIFY(std::abs(entry->y() - row * (entries.first()->height())) < entries.first()->height());
     }
+}
+
+void TestHomeNews::homeAndEndFromAnyFocus_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the list") << QStringLiteral("list");
+    QTest::newRow("an entry") << QStringLiteral("entry");
+}
+
+// Before: Home and End did nothing in the list, whatever had the focus.
+void TestHomeNews::homeAndEndFromAnyFocus()
+{
+    QFETCH(QString, focus);
+    QVERIFY(start());
+    m_world->server().setFault(homenews_test::kNewsPath,
+                               Fault{.status = 200, .body = homenews_test::rowsBody(1000), .times = 1});
+    News* news = showNews();
+    QVERIFY(homenews_test::waitForRows(news, 1000));
+    auto* area = news->findChild<QScrollArea*>(QStringLiteral("newsListArea"));
+    QWidget* place = focus == QLatin1String("list") ? static_cast<QWidget*>(area)
+                                                     : homenews_test::entriesOf(news).value(0);
+    QVERIFY(place);
+    const QString fault = hometest::endsByKeys(place, homenews_test::listBar(news));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestHomeNews::rowWithoutPictureShowsDefault_data()

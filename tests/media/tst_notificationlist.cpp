@@ -115,6 +115,8 @@ private slots:
     void emptyListShowsEmptyState();
     void freshAnswerReplacesCachedRows();
     void longTextsAreCut();
+    void homeAndEndFromAnyFocus_data();
+    void homeAndEndFromAnyFocus();
     void layoutFollowsTheLanguage_data();
     void layoutFollowsTheLanguage();
     void followsTheTheme_data();
@@ -360,6 +362,33 @@ void TestNotificationList::failingMarkAsSeenChangesNothing()
 }
 
 // ---- The screen -----------------------------------------------------------
+
+void TestNotificationList::homeAndEndFromAnyFocus_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the list") << QStringLiteral("list");
+    QTest::newRow("a card") << QStringLiteral("card");
+}
+
+// Before: Home and End did nothing in the list, whatever had the focus.
+void TestNotificationList::homeAndEndFromAnyFocus()
+{
+    QFETCH(QString, focus);
+    QVERIFY(start(QStringLiteral("student")));
+    Json rows = Json::array();
+    for (int id = 60; id > 0; --id)
+        rows.push_back(notilist_t::row(QByteArray::number(id).constData(), "homework", "True"));
+    setSchoolRows(rows);
+    Notifications* page = open();
+    QTRY_VERIFY(notilist_t::cardsOf(page).size() > 3);
+    auto* area = page->findChild<QScrollArea*>(QStringLiteral("notificationsList"));
+    QVERIFY(area);
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+    QWidget* place = focus == QLatin1String("list") ? static_cast<QWidget*>(area) : notilist_t::cardsOf(page).value(0);
+    QVERIFY(place);
+    const QString fault = hometest::endsByKeys(place, area->verticalScrollBar());
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
 
 void TestNotificationList::chipCountsEveryRowAndUnseenCardsAreMarked()
 {

@@ -392,12 +392,16 @@ void Pay_Add::fillStudentPicker()
 
 void Pay_Add::chooseClass(const QString& classId)
 {
+    // The class shown picked again, its students in: they stay, and so does
+    // the student chosen among them (a failed read is tried again).
+    const bool same = m_classId == classId && !m_studentsLoading && !m_allRows.isEmpty();
     m_classId = classId;
     if (m_classPicker) {
         const QSignalBlocker blocker(m_classPicker);
         m_classPicker->setCurrentIndex(m_classPicker->findData(classId));
     }
-    getDataStudent();
+    if (!same)
+        getDataStudent();
 }
 
 void Pay_Add::chooseStudent(const QString& studentId)

@@ -382,7 +382,9 @@ Photos_Manage::Photos_Manage(QWidget* parent) : QWidget(parent)
     m_tabs->setDrawBase(false);
     m_tabs->setElideMode(Qt::ElideNone);
     m_tabs->setMinimumHeight(kTabRowHeight);
-    connect(m_tabs, &QTabBar::tabBarClicked, this, &Photos_Manage::chooseTab);
+    // However the tab changes (a tap, the arrow keys), its gallery's photos
+    // show under it.
+    connect(m_tabs, &QTabBar::currentChanged, this, &Photos_Manage::chooseTab);
     m_frame->body()->addWidget(m_tabs);
 
     m_states = new QStackedWidget(body);
@@ -694,9 +696,14 @@ void Photos_Manage::chooseTab(int index)
         return;
     // The tab's gallery, wherever the provider now lists it.
     const qsizetype found = m_provider->galleryIndexOf(m_shownGalleries.at(index));
-    if (found < 0)
+    if (found < 0) {
+        // Gone from the server: the tab of the photos shown stays chosen.
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(m_currentTab);
         return;
+    }
     m_currentTab = index;
+    const QSignalBlocker blocker(m_tabs);
     m_tabs->setCurrentIndex(index);
     m_area->verticalScrollBar()->setValue(0);
     m_provider->selectGallery(found);

@@ -90,7 +90,7 @@ public:
     void tapPhoto(int index);
     void longPressPhoto(int index);
 
-    // A tap on a gallery tab.
+    // A gallery tab chosen (a tap, the arrow keys): its photos show.
     void chooseTab(int index);
     int currentTab() const { return m_currentTab; }
 

@@ -13,7 +13,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -54,7 +53,7 @@ private:
 DropDown::DropDown(QWidget* parent) : QComboBox(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    // Not the box's own wheel focus: a wheel would focus it, then choose.
+    // Not the box's own wheel focus: a wheel never gives it the focus.
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new CutTextDelegate(this));
     // Every item is one line of a cut text: the list lays out thousands of
@@ -236,14 +235,4 @@ void DropDown::showPopup()
     // The list opens in the page's direction, its items aligned to the start.
     view()->setLayoutDirection(layoutDirection());
     QComboBox::showPopup();
-}
-
-void DropDown::wheelEvent(QWheelEvent* event)
-{
-    // Unaccepted, the wheel goes on to the page around the box.
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
 }

@@ -1,10 +1,8 @@
 #pragma once
 // A drop-down list in the text field's outlined box: the chosen text at the
 // start of the line and the chevron at its end, both mirrored in a
-// right-to-left page, as is the list it opens. A wheel over it closed and
-// unfocused scrolls the page and leaves the choice: the choice moves by
-// wheel or arrow keys only once the user opened the list or gave the box
-// the keyboard focus (a press, Tab), never a wheel.
+// right-to-left page, as is the list it opens. A wheel over it closed
+// scrolls the page and leaves the choice (UI/Design/WheelValues.h).
 
 #include <QComboBox>
 #include <QList>
@@ -65,7 +63,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showPopup() override;
-    void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Design/WheelValues.h"
 #include "UI/MyCustomScrollBehavior.h"
+#include "Widget/PageKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,6 +97,9 @@ AppStyle::AppStyle(QStyle* base)
 
 void AppStyle::install()
 {
+    // The rules of the wheel and of the page's keys hold in every window.
+    design::installWheelRule();
+    pagekeys::install();
     if (qobject_cast<AppStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new AppStyle);
@@ -115,7 +119,7 @@ void AppStyle::polish(QWidget* widget)
     // A drop-down's list scrolls with the slim themed bars of the pages.
     if (auto* box = qobject_cast<QComboBox*>(widget); box && box->view())
         design::useThinScrollBars(box->view());
-    // A wheel over a value scrolls the page unless the user focused it.
+    // A wheel never gives a value the focus.
     design::keepValueFromWheel(widget);
     // Every menu keeps the shared menu rules, however its page builds it.
     if (qobject_cast<QMenu*>(widget))

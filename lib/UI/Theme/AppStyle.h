@@ -13,7 +13,8 @@ class AppStyle : public QProxyStyle {
 public:
     explicit AppStyle(QStyle* base = nullptr);
 
-    // Makes it the application's style, once.
+    // Makes it the application's style, once, with the application's rules
+    // for the wheel over values and for the page's keys.
     static void install();
 
     void polish(QWidget* widget) override;
