@@ -2,9 +2,16 @@
 // The cards of a list laid into a column of a scroll area (or a row across
 // one) as the list scrolls to them, rather than all at once: a screenful and
 // a little more at first, then more each time the view nears the last card
-// made. An
-// answer of tens of thousands of rows then opens as fast as one of twenty,
-// and every row is still there once scrolled to.
+// made. An answer of tens of thousands of rows then opens as fast as one of
+// twenty, and every row is still there once scrolled to.
+//
+// The rows not made yet keep their room after the last card made, each at
+// the height the cards made so far take on average, so the scroll bar
+// stands for every row: dragged to the end it shows the last row once the
+// cards up to it are made (a turn's budget at a time). A list read again
+// keeps its place: the cards of rows that came back unchanged stay, the
+// view keeps its scroll position, and the row the user last opened from
+// the list stays where it was in the view.
 
 #include <QList>
 #include <QObject>
@@ -16,6 +23,7 @@
 class QBoxLayout;
 class QScrollArea;
 class QScrollBar;
+class QSpacerItem;
 class QWidget;
 
 class LazyRows : public QObject {
@@ -29,7 +37,8 @@ public:
     // area holds the column and scrolls it.
     LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* parent = nullptr);
 
-    // The cards made so far go; count rows are made anew, as the view needs them.
+    // Another list: the cards made so far go, count rows are made anew as
+    // the view needs them, and the view goes back to the list's start.
     void reset(int count, Make make);
     // For a column that holds the cards only: everything in it goes, and
     // count rows follow (made as the view needs them), then a stretch.
@@ -38,25 +47,64 @@ public:
     // made stay, the new rows are made as the view needs them (by make, when
     // given).
     void grow(int count, Make make = {});
-    // Shows rows, shown holding the rows shown so far: when rows only add
-    // to them (the next page of a list) the cards made stay and the new rows
-    // follow, else every card is made anew. shown becomes rows.
-    template <class Row>
-    void show(QList<Row>& shown, const QList<Row>& rows, Make make)
+
+    // The same list read again: before holds the rows the cards were made
+    // of, after the rows read. Rows equal to those shown change nothing on
+    // screen (no card is made anew, ticks and typed input in the cards
+    // stay). Otherwise a card stays while its row is unchanged at its place,
+    // the others are made anew where they were (those far below the view
+    // once it nears them), the view keeps its scroll position, and the row
+    // last opened from the list (found again among after when it moved)
+    // stays where it was in the view.
+    template <class Row, class Same = std::equal_to<>>
+    void update(const QList<Row>& before, const QList<Row>& after, Make make, Same same = {})
     {
-        const bool grew = !shown.isEmpty() && rows.size() > shown.size() && m_count == shown.size()
-                          && std::equal(shown.cbegin(), shown.cend(), rows.cbegin());
-        shown = rows;
-        if (grew)
-            grow(int(rows.size()));
-        else
-            reset(int(rows.size()), std::move(make));
+        const int made = int(m_cards.size());
+        if (m_count != before.size() || made > before.size()) {
+            // The cards are not of before: nothing of them can stay.
+            reset(int(after.size()), std::move(make));
+            return;
+        }
+        if (after.size() == before.size()
+            && std::equal(before.cbegin(), before.cend(), after.cbegin(), same)) {
+            m_make = std::move(make);
+            return;
+        }
+        QList<bool> kept(std::min(made, int(after.size())));
+        for (int index = 0; index < kept.size(); ++index)
+            kept[index] = same(before.at(index), after.at(index));
+        int opened = -1;
+        if (m_opened >= 0 && m_opened < before.size() && !after.isEmpty()) {
+            const Row& row = before.at(m_opened);
+            if (m_opened < after.size() && same(row, after.at(m_opened))) {
+                opened = m_opened;
+            } else {
+                const auto found = std::find_if(after.cbegin(), after.cend(),
+                                                [&](const Row& other) { return same(row, other); });
+                // Changed there (an edit): it is read at the place it had.
+                opened = found != after.cend() ? int(found - after.cbegin())
+                                                : std::min(m_opened, int(after.size()) - 1);
+            }
+        }
+        replace(int(after.size()), std::move(make), kept, opened);
     }
+    // Shows rows, shown holding the rows shown so far (update, then shown
+    // becomes rows).
+    template <class Row, class Same = std::equal_to<>>
+    void show(QList<Row>& shown, const QList<Row>& rows, Make make, Same same = {})
+    {
+        update(shown, rows, std::move(make), same);
+        shown = rows;
+    }
+
     int count() const { return m_count; }
     // The cards made so far, in the order of the rows.
     QList<QWidget*> cards() const;
     // Makes every card up to row index (one a screen scrolls to).
     void makeUpTo(int index);
+    // The row the user last pressed or keyed in (a page opened from it),
+    // -1 when none.
+    int openedRow() const { return m_opened; }
 
     // The most time one turn of the event loop spends making cards, and the
     // room under the view that made cards fill beforehand.
@@ -72,11 +120,25 @@ private:
     // A row of cards across (a horizontal box) scrolls sideways.
     bool across() const;
     QScrollBar* scrollBar() const;
+    // Where card starts along the scrolled content.
+    int startOf(const QWidget* card) const;
+    // The first card made that starts below the view and the room under it.
+    int firstBeyondView() const;
     // Makes cards while the view is near the last one made, for at most the budget.
     void fill();
     void fillSoon();
     void makeFirst();
     void makeNext();
+    QWidget* makeCard(int index);
+    void dropCards(int from);
+    // The room of the rows not made yet, after the last card made.
+    void sizeRoom(int rowExtent);
+    void placeRoom();
+    // Moves the view as the user does not: its own change is not the user's.
+    void moveTo(int value);
+    // The view follows the row opened, or the end the user dragged to.
+    void keepPlace();
+    void replace(int count, Make make, const QList<bool>& kept, int opened);
 
     QScrollArea* m_area;
     QBoxLayout* m_column;
@@ -84,5 +146,18 @@ private:
     int m_count = 0;
     Make m_make;
     QList<QPointer<QWidget>> m_cards;
+    QSpacerItem* m_room = nullptr;
+    // The extent a row not made yet counts, and the room's extent placed.
+    int m_rowExtent = 0;
+    int m_roomExtent = 0;
     bool m_queued = false;
+    // The row the user last opened, and while a read moved the cards
+    // around it, where it stood in the view.
+    int m_opened = -1;
+    int m_anchorRow = -1;
+    int m_anchorOffset = 0;
+    // The user took the view to its end while rows were still to be made.
+    bool m_atEnd = false;
+    int m_lastValue = 0;
+    bool m_moving = false;
 };

@@ -917,13 +917,15 @@ void PayManage::printSelected()
 void PayManage::rebuildCards()
 {
     QWidget* column = m_column->parentWidget();
-    m_lazyCards->reset(int(m_payments.size()), [this, column, rows = m_payments](int index) -> QWidget* {
+    // The list read again keeps its cards of unchanged rows and its place.
+    const auto same = [](const pay::Payment& shown, const pay::Payment& read) { return shown.row() == read.row(); };
+    m_lazyCards->show(m_cardRows, m_payments, [this, column, rows = m_payments](int index) -> QWidget* {
         const pay::Payment& row = rows.at(index);
         auto* card = new PaymentCard(row, m_selecting, m_selected.contains(row.id), column);
         connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->payment()); });
         connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->payment()); });
         return card;
-    });
+    }, same);
     // A selected payment that is listed again is remembered as now listed.
     for (const pay::Payment& row : std::as_const(m_payments)) {
         if (const QString& id = row.id; m_selectedRows.contains(id))
