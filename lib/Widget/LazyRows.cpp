@@ -10,7 +10,7 @@
 #include <QSpacerItem>
 #include <QWidget>
 
-#include <utility>
+#include <cstdlib>
 
 LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* parent)
     : QObject(parent ? parent : area), m_area(area), m_column(column), m_at(at)
@@ -23,7 +23,7 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
             const bool clamped = value == bar->maximum() && value < m_lastValue;
             if (!clamped) {
                 m_anchorRow = -1;
-                m_atEnd = value == bar->maximum() && value > bar->minimum() && m_cards.size() < m_count;
+                m_atEnd = value == bar->maximum() && value > bar->minimum() && m_made < m_count;
             }
         }
         m_lastValue = value;
@@ -64,28 +64,31 @@ bool LazyRows::eventFilter(QObject* watched, QEvent* event)
 
 void LazyRows::reset(int count, Make make)
 {
-    dropCards(0);
+    removeGaps();
+    for (int index = 0; index < m_cards.size(); ++index)
+        dropCard(index);
     m_count = std::max(0, count);
+    m_cards = QList<QPointer<QWidget>>(m_count);
+    m_made = 0;
     m_make = std::move(make);
     m_opened = -1;
     m_anchorRow = -1;
     m_atEnd = false;
     makeFirst();
-    placeRoom();
+    placeGaps();
     moveTo(scrollBar()->minimum());
     fillSoon();
 }
 
-void LazyRows::dropCards(int from)
+void LazyRows::dropCard(int index)
 {
-    while (m_cards.size() > from) {
-        const QPointer<QWidget> card = m_cards.takeLast();
-        if (!card)
-            continue;
-        m_column->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
+    const QPointer<QWidget> card = std::exchange(m_cards[index], nullptr);
+    if (!card)
+        return;
+    --m_made;
+    m_column->removeWidget(card);
+    card->hide();
+    card->deleteLater();
 }
 
 void LazyRows::makeFirst()
@@ -94,25 +97,27 @@ void LazyRows::makeFirst()
     // of them; a few more while the budget lasts.
     QElapsedTimer spent;
     spent.start();
-    while (m_cards.size() < m_count
-           && (m_cards.size() < kFirstCards || (m_cards.size() < 2 * kFirstCards && spent.elapsed() < kBudgetMs)))
-        makeNext();
+    QList<int> rows;
+    for (int index = 0; index < std::min(m_count, kFirstCards); ++index)
+        rows.append(index);
+    makeRows(rows);
+    for (int index = kFirstCards; index < std::min(m_count, 2 * kFirstCards) && spent.elapsed() < kBudgetMs; ++index)
+        makeRows({index});
 }
 
 void LazyRows::fillColumn(int count, Make make)
 {
     while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (item == m_room) {
-            m_room = nullptr;
-            m_roomExtent = 0;
-        }
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
         }
         delete item;
     }
+    // Gone with the column's items.
+    m_gaps.clear();
     m_cards.clear();
+    m_made = 0;
     m_column->addStretch(1);
     m_at = 0;
     reset(count, std::move(make));
@@ -128,90 +133,85 @@ QScrollBar* LazyRows::scrollBar() const
     return across() ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
 }
 
-int LazyRows::startOf(const QWidget* card) const
+std::pair<int, int> LazyRows::spanOf(const QRect& rect) const
 {
-    const QPoint at = card->mapTo(m_area->widget(), QPoint(0, 0));
-    return across() ? at.x() : at.y();
+    if (!across())
+        return {rect.top(), rect.top() + rect.height()};
+    const QWidget* holder = m_column->parentWidget();
+    if (holder && holder->layoutDirection() == Qt::RightToLeft)
+        return {holder->width() - rect.left() - rect.width(), holder->width() - rect.left()};
+    return {rect.left(), rect.left() + rect.width()};
 }
 
-int LazyRows::firstBeyondView() const
+std::pair<int, int> LazyRows::viewSpan() const
 {
-    const int made = int(m_cards.size());
-    if (across() || !m_area->widget())
-        return made;
-    const int bottom = scrollBar()->value() + m_area->viewport()->height() + kAhead;
-    // The cards follow each other down: the first one starting below bottom.
-    int low = 0;
-    int high = made;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        const QWidget* card = m_cards.at(middle);
-        if (!card)
-            return made;
-        if (startOf(card) > bottom)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
+    // The scrolled widget sits in the viewport where the view has moved it;
+    // the column's widget lies somewhere inside it.
+    const QWidget* content = m_area->widget();
+    const QWidget* holder = m_column->parentWidget();
+    const QPoint at = content && holder ? holder->mapFrom(content, -content->pos()) : QPoint();
+    return spanOf(QRect(at, m_area->viewport()->size()));
 }
 
 void LazyRows::grow(int count, Make make)
 {
-    m_count = std::max(m_count, count);
     if (make)
         m_make = std::move(make);
-    // The rows added come under the view, not after it.
-    m_atEnd = false;
-    if (m_cards.isEmpty() && m_make)
-        makeFirst();
-    placeRoom();
+    if (count > m_count) {
+        removeGaps();
+        m_count = count;
+        m_cards.resize(m_count);
+        // The rows added come under the view, not after it.
+        m_atEnd = false;
+        if (m_made == 0 && m_make)
+            makeFirst();
+        placeGaps();
+    }
     fillSoon();
 }
 
 void LazyRows::replace(int count, Make make, const QList<bool>& kept, int opened)
 {
     // Where the row opened stood in the view, before anything moves.
-    m_anchorRow = -1;
-    if (!across() && opened >= 0 && m_opened >= 0 && m_opened < m_cards.size() && m_cards.at(m_opened)) {
-        m_anchorOffset = startOf(m_cards.at(m_opened)) - scrollBar()->value();
+    if (opened >= 0 && m_opened >= 0 && m_opened < m_cards.size() && m_cards.at(m_opened)) {
+        anchorAt(m_opened);
         m_anchorRow = opened;
+    } else {
+        m_anchorRow = -1;
     }
     m_opened = opened;
+    m_atEnd = false;
     m_make = std::move(make);
-    // A changed row far below the view (and the row opened) is made again
-    // once the view nears it; the cards after it go with it.
-    const int keepTo = std::max(firstBeyondView(), opened + 1);
-    int cut = std::min(int(m_cards.size()), count);
-    for (int index = keepTo; index < cut; ++index) {
-        if (!kept.at(index)) {
-            cut = index;
-            break;
-        }
-    }
-    dropCards(cut);
-    m_count = std::max(0, count);
-    for (int index = 0; index < cut; ++index) {
+    removeGaps();
+    // A card stays while its row is unchanged at its place; a changed row in
+    // and around the view (or the row opened) is made anew where it was,
+    // any other once the view nears it.
+    const auto [viewStart, viewEnd] = viewSpan();
+    for (int index = 0; index < m_cards.size(); ++index) {
         const QPointer<QWidget> old = m_cards.at(index);
-        if (kept.at(index) && old)
+        if (!old || (index < kept.size() && kept.at(index)))
             continue;
+        const auto [start, end] = spanOf(old->geometry());
+        const bool near = end >= viewStart - kAhead && start <= viewEnd + kAhead;
+        if (index >= count || !(near || index == opened)) {
+            dropCard(index);
+            continue;
+        }
         QWidget* card = makeCard(index);
         // In the old card's place, so nothing around it moves.
-        if (old) {
-            delete m_column->replaceWidget(old, card);
-            old->hide();
-            old->deleteLater();
-        } else {
-            m_column->insertWidget(m_at + index, card);
-        }
+        delete m_column->replaceWidget(old, card);
+        old->hide();
+        old->deleteLater();
         card->show();
         m_cards[index] = card;
     }
-    if (m_cards.isEmpty())
+    m_count = std::max(0, count);
+    m_cards.resize(m_count);
+    if (m_made == 0)
         makeFirst();
-    if (opened >= 0)
-        makeUpTo(opened);
-    placeRoom();
+    if (opened >= 0 && !m_cards.at(opened))
+        makeRows({opened});
+    placeGaps();
     keepPlace();
     fillSoon();
 }
@@ -219,7 +219,7 @@ void LazyRows::replace(int count, Make make, const QList<bool>& kept, int opened
 QList<QWidget*> LazyRows::cards() const
 {
     QList<QWidget*> made;
-    made.reserve(m_cards.size());
+    made.reserve(m_made);
     for (const QPointer<QWidget>& card : m_cards) {
         if (card)
             made.append(card);
@@ -229,8 +229,16 @@ QList<QWidget*> LazyRows::cards() const
 
 void LazyRows::makeUpTo(int index)
 {
-    while (m_cards.size() <= index && m_cards.size() < m_count)
-        makeNext();
+    QList<int> rows;
+    for (int row = 0; row <= std::min(index, m_count - 1); ++row) {
+        if (!m_cards.at(row))
+            rows.append(row);
+    }
+    if (rows.isEmpty())
+        return;
+    removeGaps();
+    makeRows(rows);
+    placeGaps();
 }
 
 QWidget* LazyRows::makeCard(int index)
@@ -240,50 +248,108 @@ QWidget* LazyRows::makeCard(int index)
     return card;
 }
 
-void LazyRows::makeNext()
+void LazyRows::makeRows(const QList<int>& rows)
 {
-    const int index = int(m_cards.size());
-    QWidget* card = makeCard(index);
-    m_column->insertWidget(m_at + index, card);
-    // Shown with the cards made before it, not a turn of the event loop later.
-    card->show();
-    m_cards.append(card);
-}
-
-void LazyRows::sizeRoom(int rowExtent)
-{
-    m_rowExtent = std::max(0, rowExtent);
-    placeRoom();
-}
-
-void LazyRows::placeRoom()
-{
-    const int left = int(m_count - m_cards.size());
-    const int extent = left > 0 ? int(std::min<qint64>(qint64(left) * m_rowExtent, QWIDGETSIZE_MAX / 2)) : 0;
-    // The room is the column's from when it is placed (a layout deletes its items).
-    const bool placed = m_room != nullptr;
-    // A list that has made every card holds no room (nor does a column
-    // some screen fills itself).
-    if (extent == 0 && !placed) {
-        m_roomExtent = 0;
-        return;
+    // With no gap in the column, a card's place is the count of the cards
+    // before it.
+    for (const int row : rows) {
+        int before = 0;
+        for (int index = 0; index < row; ++index)
+            before += m_cards.at(index) ? 1 : 0;
+        QWidget* card = makeCard(row);
+        m_column->insertWidget(m_at + before, card);
+        // Shown with the cards made before it, not a turn of the event loop later.
+        card->show();
+        m_cards[row] = card;
+        ++m_made;
     }
-    if (placed && extent == m_roomExtent && m_column->indexOf(m_room) == m_at + m_cards.size())
-        return;
-    if (placed)
-        m_column->removeItem(m_room);
-    // Held by the column while placed, else by nobody.
-    delete std::exchange(m_room, nullptr);
-    m_roomExtent = extent;
-    if (extent > 0) {
-        m_room = new QSpacerItem(0, 0);
-        if (across())
-            m_room->changeSize(extent, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        else
-            m_room->changeSize(0, extent, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        m_column->insertItem(std::min(int(m_at + m_cards.size()), m_column->count()), m_room);
+}
+
+void LazyRows::removeGaps()
+{
+    for (const Gap& gap : std::as_const(m_gaps)) {
+        m_column->removeItem(gap.item);
+        delete gap.item;
+    }
+    m_gaps.clear();
+}
+
+void LazyRows::placeGaps()
+{
+    removeGaps();
+    // Before anything is measured a row counts as its first card does.
+    if (m_rowExtent == 0 && m_made > 0) {
+        for (const QPointer<QWidget>& card : std::as_const(m_cards)) {
+            if (card) {
+                const QSize hint = card->sizeHint();
+                m_rowExtent = across() ? hint.width() : hint.height();
+                break;
+            }
+        }
+    }
+    int place = m_at;
+    int first = -1;
+    for (int row = 0; row <= m_count; ++row) {
+        const bool made = row < m_count && m_cards.at(row);
+        if (row < m_count && !made) {
+            if (first < 0)
+                first = row;
+            continue;
+        }
+        if (first >= 0) {
+            const int extent = int(std::min<qint64>(qint64(row - first) * m_rowExtent, QWIDGETSIZE_MAX / 4));
+            auto* item = across() ? new QSpacerItem(extent, 0, QSizePolicy::Fixed, QSizePolicy::Minimum)
+                                  : new QSpacerItem(0, extent, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_column->insertItem(place++, item);
+            m_gaps.append({item, first, row});
+            first = -1;
+        }
+        if (made)
+            ++place;
     }
     m_column->invalidate();
+}
+
+void LazyRows::measure()
+{
+    if (m_made == 0)
+        return;
+    QWidget* holder = m_column->parentWidget();
+    // The column as its layout will lay it out, less what it holds beside
+    // the rows (a few headings and states) and the gaps: the cards made.
+    const QMargins margins = m_column->contentsMargins();
+    const int inner = std::max(0, holder->width() - margins.left() - margins.right());
+    int total = 0;
+    int others = 0;
+    if (across()) {
+        total = m_column->totalSizeHint().width();
+        others = margins.left() + margins.right();
+    } else {
+        total = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(holder->width())
+                                              : m_column->totalSizeHint().height();
+        others = margins.top() + margins.bottom();
+    }
+    const int spacing = std::max(0, m_column->spacing());
+    const int rowsEnd = m_at + m_made + int(m_gaps.size());
+    for (int index = 0; index < m_column->count(); ++index) {
+        if (index == m_at)
+            index = rowsEnd;
+        QLayoutItem* item = index < m_column->count() ? m_column->itemAt(index) : nullptr;
+        if (!item || item->isEmpty())
+            continue;
+        others += spacing
+                  + (across()                    ? item->sizeHint().width()
+                     : item->hasHeightForWidth() ? item->heightForWidth(inner)
+                                                 : item->sizeHint().height());
+    }
+    qint64 gaps = 0;
+    for (const Gap& gap : std::as_const(m_gaps))
+        gaps += across() ? gap.item->sizeHint().width() : gap.item->sizeHint().height();
+    const qint64 cards = std::max<qint64>(0, total - gaps - others);
+    const int extent = int((cards + spacing) / m_made);
+    // A gap is resized only for a change worth a move of the view.
+    if (extent > 0 && std::abs(extent - m_rowExtent) * 20 > m_rowExtent)
+        m_rowExtent = extent;
 }
 
 void LazyRows::moveTo(int value)
@@ -295,6 +361,13 @@ void LazyRows::moveTo(int value)
     m_lastValue = bar->value();
 }
 
+void LazyRows::anchorAt(int row)
+{
+    const QWidget* card = m_cards.at(row);
+    m_anchorRow = row;
+    m_anchorOffset = spanOf(card->geometry()).first - viewSpan().first;
+}
+
 void LazyRows::keepPlace()
 {
     if (m_moving)
@@ -302,8 +375,11 @@ void LazyRows::keepPlace()
     if (m_anchorRow >= 0 && m_anchorRow < m_cards.size()) {
         // Placed by the layout once, not just made.
         const QWidget* card = m_cards.at(m_anchorRow);
-        if (card && card->testAttribute(Qt::WA_Resized))
-            moveTo(startOf(card) - m_anchorOffset);
+        if (card && card->testAttribute(Qt::WA_Resized)) {
+            const int moved = spanOf(card->geometry()).first - viewSpan().first - m_anchorOffset;
+            if (moved != 0)
+                moveTo(scrollBar()->value() + moved);
+        }
     } else if (m_atEnd) {
         moveTo(scrollBar()->maximum());
     }
@@ -311,7 +387,7 @@ void LazyRows::keepPlace()
 
 void LazyRows::fillSoon()
 {
-    if (m_queued || (m_cards.size() >= m_count && !m_roomExtent))
+    if (m_queued || m_made >= m_count)
         return;
     m_queued = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -322,66 +398,63 @@ void LazyRows::fillSoon()
 
 void LazyRows::fill()
 {
-    const QWidget* content = m_area->widget();
     QWidget* holder = m_column->parentWidget();
-    if (!content || !holder || m_cards.isEmpty() || !m_area->viewport()->isVisible())
+    if (!m_area->widget() || !holder || m_made == 0 || m_made >= m_count || !m_area->viewport()->isVisible())
         return;
-    if (m_cards.size() >= m_count) {
-        placeRoom();
-        return;
-    }
-    // Where the column ends once laid out, asked of its layout rather than
-    // read off its geometry, which follows a turn or two later; the layout
-    // keeps the answer for its own pass. A row across starts at the start of
-    // its content, whichever side that is, as its scroll bar counts.
-    const QMargins margins = m_column->contentsMargins();
-    const int width = holder->width();
-    const int inner = std::max(0, width - margins.left() - margins.right());
-    int start = 0;
-    int total = 0;
-    int viewport = 0;
-    if (across()) {
-        total = m_column->totalSizeHint().width();
-        viewport = m_area->viewport()->width();
-    } else {
-        total = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
-                                              : m_column->totalSizeHint().height();
-        start = holder->mapTo(content, QPoint(0, 0)).y();
-        viewport = m_area->viewport()->height();
-    }
-    // What the column holds before the cards and after their room (a few
-    // headings and states), each with the gap before it.
-    const int made = int(m_cards.size());
-    const int roomAt = m_room ? m_column->indexOf(m_room) : -1;
-    const int spacing = std::max(0, m_column->spacing());
-    int before = across() ? margins.left() + margins.right() : margins.top();
-    int after = across() ? 0 : margins.bottom();
-    for (int index = 0; index < m_column->count(); ++index) {
-        if (index == m_at)
-            index += made;
-        if (index == roomAt || index >= m_column->count())
-            continue;
-        QLayoutItem* item = m_column->itemAt(index);
-        if (!item || item->isEmpty())
-            continue;
-        const int extent = across()              ? item->sizeHint().width()
-                           : item->hasHeightForWidth() ? item->heightForWidth(inner)
-                                                        : item->sizeHint().height();
-        (index < m_at ? before : after) += extent + spacing;
-    }
-    const int room = roomAt >= 0 ? m_roomExtent : 0;
-    const int cardsExtent = std::max(0, total - room - before - after);
-    const int end = start + before + cardsExtent;
-    if (end <= scrollBar()->value() + viewport + kAhead) {
-        QElapsedTimer spent;
-        spent.start();
-        do
-            makeNext();
-        while (m_cards.size() < m_count && spent.elapsed() < kBudgetMs);
-        // Laid out and looked at again at the next turn.
+    // Laid out for the column's size: until the column's widget has grown
+    // to it, its cards' places are not those the view will show.
+    const QSize wanted = m_column->totalSizeHint();
+    const int needed = across() ? wanted.width()
+                                : (m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(holder->width())
+                                                                 : wanted.height());
+    if ((across() ? holder->width() : holder->height()) < needed && ++m_waits <= kWaits) {
         fillSoon();
+        return;
     }
-    // The rows not made count at the cards' average extent.
-    sizeRoom(made > 0 ? (cardsExtent + spacing) / made : 0);
-    keepPlace();
+    m_waits = 0;
+    const auto [viewStart, viewEnd] = viewSpan();
+    const int from = viewStart - kAhead;
+    const int to = viewEnd + kAhead;
+    const int pitch = std::max(1, m_rowExtent);
+    // The rows of the gaps in and around the view, nearest the view's start
+    // first: a gap starting in it is made on from its start, one ending in
+    // it back from its end (the view kept on what it shows), one the view
+    // lies in from where the view is.
+    QList<int> rows;
+    int anchor = -1;
+    for (const Gap& gap : std::as_const(m_gaps)) {
+        const auto [start, end] = spanOf(gap.item->geometry());
+        if (end < from || start > to || gap.first >= gap.end)
+            continue;
+        const int wantedRows = (std::min(end, to) - std::max(start, from)) / pitch + 1;
+        if (start >= from) {
+            for (int row = gap.first; row < std::min(gap.end, gap.first + wantedRows); ++row)
+                rows.append(row);
+        } else if (end <= to) {
+            if (gap.end < m_count && anchor < 0)
+                anchor = gap.end;
+            for (int row = gap.end - 1; row >= std::max(gap.first, gap.end - wantedRows); --row)
+                rows.append(row);
+        } else {
+            const int first = std::clamp(gap.first + (from - start) / pitch, gap.first, gap.end - 1);
+            for (int row = first; row < std::min(gap.end, first + wantedRows); ++row)
+                rows.append(row);
+        }
+    }
+    if (rows.isEmpty())
+        return;
+    // The view stays on a card it shows while cards above it are made.
+    if (anchor >= 0 && m_anchorRow < 0 && !m_atEnd)
+        anchorAt(anchor);
+    removeGaps();
+    QElapsedTimer spent;
+    spent.start();
+    qsizetype made = 0;
+    do
+        makeRows({rows.at(made++)});
+    while (made < rows.size() && spent.elapsed() < kBudgetMs);
+    measure();
+    placeGaps();
+    // Laid out and looked at again at the next turn.
+    fillSoon();
 }

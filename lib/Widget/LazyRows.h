@@ -5,13 +5,13 @@
 // made. An answer of tens of thousands of rows then opens as fast as one of
 // twenty, and every row is still there once scrolled to.
 //
-// The rows not made yet keep their room after the last card made, each at
-// the height the cards made so far take on average, so the scroll bar
-// stands for every row: dragged to the end it shows the last row once the
-// cards up to it are made (a turn's budget at a time). A list read again
-// keeps its place: the cards of rows that came back unchanged stay, the
-// view keeps its scroll position, and the row the user last opened from
-// the list stays where it was in the view.
+// The rows not made yet keep their room, each at the extent the cards made
+// so far take on average, so the scroll bar stands for every row; the cards
+// are made where the view is, so a bar dragged to its end shows the last
+// rows at once (the rows between made as the view comes to them). A list
+// read again keeps its place: the cards of rows that came back unchanged
+// stay, the view keeps its scroll position, and the row the user last
+// opened from the list stays where it was in the view.
 
 #include <QList>
 #include <QObject>
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 class QBoxLayout;
 class QScrollArea;
@@ -59,8 +60,7 @@ public:
     template <class Row, class Same = std::equal_to<>>
     void update(const QList<Row>& before, const QList<Row>& after, Make make, Same same = {})
     {
-        const int made = int(m_cards.size());
-        if (m_count != before.size() || made > before.size()) {
+        if (m_count != before.size()) {
             // The cards are not of before: nothing of them can stay.
             reset(int(after.size()), std::move(make));
             return;
@@ -70,9 +70,10 @@ public:
             m_make = std::move(make);
             return;
         }
-        QList<bool> kept(std::min(made, int(after.size())));
+        // Whether each card made shows its row as read now.
+        QList<bool> kept(std::min(before.size(), after.size()));
         for (int index = 0; index < kept.size(); ++index)
-            kept[index] = same(before.at(index), after.at(index));
+            kept[index] = m_cards.at(index) && same(before.at(index), after.at(index));
         int opened = -1;
         if (m_opened >= 0 && m_opened < before.size() && !after.isEmpty()) {
             const Row& row = before.at(m_opened);
@@ -98,7 +99,8 @@ public:
     }
 
     int count() const { return m_count; }
-    // The cards made so far, in the order of the rows.
+    // The cards made so far, in the order of the rows (those of rows the
+    // view jumped to before the rows above them).
     QList<QWidget*> cards() const;
     // Makes every card up to row index (one a screen scrolls to).
     void makeUpTo(int index);
@@ -120,23 +122,29 @@ private:
     // A row of cards across (a horizontal box) scrolls sideways.
     bool across() const;
     QScrollBar* scrollBar() const;
-    // Where card starts along the scrolled content.
-    int startOf(const QWidget* card) const;
-    // The first card made that starts below the view and the room under it.
-    int firstBeyondView() const;
-    // Makes cards while the view is near the last one made, for at most the budget.
+    // Where a rectangle of the column's widget starts and ends along the
+    // rows (right to left for a row across a right-to-left column).
+    std::pair<int, int> spanOf(const QRect& rect) const;
+    // The part of the column in the view.
+    std::pair<int, int> viewSpan() const;
+    // Makes cards where the view is, for at most the budget.
     void fill();
     void fillSoon();
     void makeFirst();
-    void makeNext();
+    // Makes the cards of rows (none made yet) and puts each at its row's place.
+    void makeRows(const QList<int>& rows);
     QWidget* makeCard(int index);
-    void dropCards(int from);
-    // The room of the rows not made yet, after the last card made.
-    void sizeRoom(int rowExtent);
-    void placeRoom();
+    void dropCard(int index);
+    // The rows not made yet keep their room: one gap for each run of them.
+    void removeGaps();
+    void placeGaps();
+    // The extent a row not made yet counts, from the cards made.
+    void measure();
     // Moves the view as the user does not: its own change is not the user's.
     void moveTo(int value);
-    // The view follows the row opened, or the end the user dragged to.
+    // Keeps the card of row where it is in the view while the cards around it change.
+    void anchorAt(int row);
+    // The view follows its anchor, or the end the user dragged to.
     void keepPlace();
     void replace(int count, Make make, const QList<bool>& kept, int opened);
 
@@ -145,15 +153,25 @@ private:
     int m_at;
     int m_count = 0;
     Make m_make;
+    // A card for each row, none for the rows not made yet.
     QList<QPointer<QWidget>> m_cards;
-    QSpacerItem* m_room = nullptr;
-    // The extent a row not made yet counts, and the room's extent placed.
+    int m_made = 0;
+    // The gaps placed, in the order of the rows, and the rows each stands for.
+    struct Gap {
+        QSpacerItem* item = nullptr;
+        int first = 0;
+        int end = 0;
+    };
+    QList<Gap> m_gaps;
     int m_rowExtent = 0;
-    int m_roomExtent = 0;
     bool m_queued = false;
-    // The row the user last opened, and while a read moved the cards
-    // around it, where it stood in the view.
+    // The turns waited for the column's widget to grow to its layout (one
+    // held smaller for good is filled anyway).
+    static constexpr int kWaits = 4;
+    int m_waits = 0;
+    // The row the user last opened.
     int m_opened = -1;
+    // The card kept where it stood in the view, and how far from the view's start.
     int m_anchorRow = -1;
     int m_anchorOffset = 0;
     // The user took the view to its end while rows were still to be made.

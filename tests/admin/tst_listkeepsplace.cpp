@@ -233,13 +233,20 @@ class TestListKeepsPlace : public QObject {
         LazyRows* rows = rowsOf(page);
         QScrollArea* area = listkeepsplace::areaOf(rows->cards().constFirst());
         QScrollBar* bar = area->verticalScrollBar();
-        for (int turn = 0; turn < 2000 && rows->cards().size() <= index; ++turn) {
+        const auto made = [rows, index]() -> QWidget* {
+            for (QWidget* card : rows->cards()) {
+                if (card->property("listRow").toInt() == index)
+                    return card;
+            }
+            return nullptr;
+        };
+        for (int turn = 0; turn < 2000 && !made(); ++turn) {
             bar->setValue(bar->value() + area->viewport()->height() / 2);
             QTest::qWait(5);
         }
-        if (rows->cards().size() <= index)
+        QWidget* card = made();
+        if (!card)
             return nullptr;
-        QWidget* card = rows->cards().at(index);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         bar->setValue(bar->value() + listkeepsplace::inView(card).top() - area->viewport()->height() / 3);
         return QTest::qWaitFor([card] { return listkeepsplace::onScreen(card); }, 2000) ? card : nullptr;
@@ -327,9 +334,8 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
             const QList<QWidget*> cards = rows->cards();
-            QVERIFY(cards.size() >= made.size());
             for (int index = 0; index < made.size(); ++index)
-                QVERIFY2(made.at(index) && cards.at(index) == made.at(index), qPrintable(QString::number(index)));
+                QVERIFY2(made.at(index) && cards.contains(made.at(index)), qPrintable(QString::number(index)));
             QCOMPARE(bar->value(), value);
             QCOMPARE(listkeepsplace::inView(opened), where);
             return;
@@ -340,7 +346,7 @@ private slots:
                                  listkeepsplace::kTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(listkeepsplace::inView(listkeepsplace::cardOf(rows, list, id)).top(), where.top(),
                                   listkeepsplace::kTimeoutMs);
-        QCOMPARE(rows->cards().indexOf(listkeepsplace::cardOf(rows, list, id)), listkeepsplace::kOpened + 1);
+        QCOMPARE(listkeepsplace::cardOf(rows, list, id)->property("listRow").toInt(), listkeepsplace::kOpened + 1);
     }
 
     void ticksSurviveARead_data()
@@ -405,9 +411,15 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
         listkeepsplace::dragToEnd(area->verticalScrollBar());
-        QTRY_VERIFY_WITH_TIMEOUT(rows->cards().size() == listkeepsplace::kLongList
+        QTRY_VERIFY_WITH_TIMEOUT(rows->cards().constLast()->property("listRow").toInt() == listkeepsplace::kLongList - 1
                                      && listkeepsplace::onScreen(rows->cards().constLast()),
                                  listkeepsplace::kTimeoutMs);
+        // Whatever rows the cards between were made for, the view shows the
+        // last one at the end of the list.
+        QScrollBar* bar = area->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        const QWidget* last = rows->cards().constLast();
+        QVERIFY(listkeepsplace::inView(last).bottom() <= area->viewport()->height());
     }
 };
 

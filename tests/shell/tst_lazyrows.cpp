@@ -131,16 +131,16 @@ class TestLazyRows : public walk::WalkFixture {
             const bool lastShown = QTest::qWaitFor(
                 [rows, area] {
                     const QList<QWidget*> cards = rows->cards();
-                    if (cards.size() < rows->count())
+                    const QWidget* last = cards.isEmpty() ? nullptr : cards.constLast();
+                    if (!last || last->property("listRow").toInt() != rows->count() - 1 || !last->isVisible())
                         return false;
-                    const QWidget* last = cards.constLast();
                     return area->viewport()->rect().intersects(
                         QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size()));
                 },
                 lazyrows_test::kDragMs);
-            QVERIFY2(lastShown, qPrintable(QStringLiteral("%1 of %2 rows made, the last not on screen")
-                                               .arg(rows->cards().size())
-                                               .arg(rows->count())));
+            QVERIFY2(lastShown, qPrintable(QStringLiteral("the last of %1 rows not on screen").arg(rows->count())));
+            // Back at the start, the list is scrolled through.
+            bar->setValue(bar->minimum());
             const int step = std::max(1, (sideways ? area->viewport()->width() : area->viewport()->height()) / 2);
             for (int turn = 0; turn < 20000 && rows->cards().size() < rows->count(); ++turn) {
                 bar->setValue(bar->value() + step);
