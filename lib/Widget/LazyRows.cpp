@@ -33,8 +33,11 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
         keepPlace();
         fillSoon();
     });
-    // A list not on screen has no height to go by: its cards wait until it shows.
+    // A list not on screen has no height to go by: its cards wait until it
+    // shows. Cards made anew move the view's anchor once laid out.
     area->viewport()->installEventFilter(this);
+    if (QWidget* holder = column->parentWidget())
+        holder->installEventFilter(this);
     // The row a page is opened from: a press or a key lands on the widget
     // under it, anywhere inside a card.
     qApp->installEventFilter(this);
@@ -43,7 +46,8 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
 bool LazyRows::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_area->viewport() && (type == QEvent::Show || type == QEvent::Resize)) {
+    if ((watched == m_area->viewport() && (type == QEvent::Show || type == QEvent::Resize))
+        || (watched == m_column->parentWidget() && type == QEvent::LayoutRequest)) {
         fillSoon();
     } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType()) {
         const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
@@ -76,7 +80,6 @@ void LazyRows::reset(int count, Make make)
     m_atEnd = false;
     makeFirst();
     placeGaps();
-    moveTo(scrollBar()->minimum());
     fillSoon();
 }
 
@@ -387,7 +390,7 @@ void LazyRows::keepPlace()
 
 void LazyRows::fillSoon()
 {
-    if (m_queued || m_made >= m_count)
+    if (m_queued || (m_made >= m_count && m_anchorRow < 0 && !m_atEnd))
         return;
     m_queued = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -396,10 +399,52 @@ void LazyRows::fillSoon()
     }, Qt::QueuedConnection);
 }
 
+QList<int> LazyRows::wantedRows(int* anchor) const
+{
+    const auto [viewStart, viewEnd] = viewSpan();
+    const int from = viewStart - kAhead;
+    const int to = viewEnd + kAhead;
+    const int pitch = std::max(1, m_rowExtent);
+    // The rows of the gaps in and around the view, nearest the view's start
+    // first: a gap starting in it is made on from its start, one ending in
+    // it back from its end (the view kept on what it shows), one the view
+    // lies in from where the view is.
+    QList<int> rows;
+    for (const Gap& gap : std::as_const(m_gaps)) {
+        const auto [start, end] = spanOf(gap.item->geometry());
+        if (end < from || start > to || gap.first >= gap.end)
+            continue;
+        const int needed = (std::min(end, to) - std::max(start, from)) / pitch + 1;
+        if (start >= from) {
+            for (int row = gap.first; row < std::min(gap.end, gap.first + needed); ++row)
+                rows.append(row);
+        } else if (end <= to) {
+            if (gap.end < m_count && *anchor < 0)
+                *anchor = gap.end;
+            for (int row = gap.end - 1; row >= std::max(gap.first, gap.end - needed); --row)
+                rows.append(row);
+        } else {
+            const int first = std::clamp(gap.first + (from - start) / pitch, gap.first, gap.end - 1);
+            for (int row = first; row < std::min(gap.end, first + needed); ++row)
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+bool LazyRows::isSettled() const
+{
+    int anchor = -1;
+    return m_made >= m_count || (!m_queued && wantedRows(&anchor).isEmpty());
+}
+
 void LazyRows::fill()
 {
     QWidget* holder = m_column->parentWidget();
-    if (!m_area->widget() || !holder || m_made == 0 || m_made >= m_count || !m_area->viewport()->isVisible())
+    if (!m_area->widget() || !holder || !m_area->viewport()->isVisible())
+        return;
+    keepPlace();
+    if (m_made == 0 || m_made >= m_count)
         return;
     // Laid out for the column's size: until the column's widget has grown
     // to it, its cards' places are not those the view will show.
@@ -412,35 +457,8 @@ void LazyRows::fill()
         return;
     }
     m_waits = 0;
-    const auto [viewStart, viewEnd] = viewSpan();
-    const int from = viewStart - kAhead;
-    const int to = viewEnd + kAhead;
-    const int pitch = std::max(1, m_rowExtent);
-    // The rows of the gaps in and around the view, nearest the view's start
-    // first: a gap starting in it is made on from its start, one ending in
-    // it back from its end (the view kept on what it shows), one the view
-    // lies in from where the view is.
-    QList<int> rows;
     int anchor = -1;
-    for (const Gap& gap : std::as_const(m_gaps)) {
-        const auto [start, end] = spanOf(gap.item->geometry());
-        if (end < from || start > to || gap.first >= gap.end)
-            continue;
-        const int wantedRows = (std::min(end, to) - std::max(start, from)) / pitch + 1;
-        if (start >= from) {
-            for (int row = gap.first; row < std::min(gap.end, gap.first + wantedRows); ++row)
-                rows.append(row);
-        } else if (end <= to) {
-            if (gap.end < m_count && anchor < 0)
-                anchor = gap.end;
-            for (int row = gap.end - 1; row >= std::max(gap.first, gap.end - wantedRows); --row)
-                rows.append(row);
-        } else {
-            const int first = std::clamp(gap.first + (from - start) / pitch, gap.first, gap.end - 1);
-            for (int row = first; row < std::min(gap.end, first + wantedRows); ++row)
-                rows.append(row);
-        }
-    }
+    const QList<int> rows = wantedRows(&anchor);
     if (rows.isEmpty())
         return;
     // The view stays on a card it shows while cards above it are made.

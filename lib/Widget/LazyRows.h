@@ -38,8 +38,8 @@ public:
     // area holds the column and scrolls it.
     LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* parent = nullptr);
 
-    // Another list: the cards made so far go, count rows are made anew as
-    // the view needs them, and the view goes back to the list's start.
+    // Another list: the cards made so far go, and count rows are made anew
+    // as the view needs them (those where the view is first).
     void reset(int count, Make make);
     // For a column that holds the cards only: everything in it goes, and
     // count rows follow (made as the view needs them), then a stretch.
@@ -89,21 +89,24 @@ public:
         }
         replace(int(after.size()), std::move(make), kept, opened);
     }
-    // Shows rows, shown holding the rows shown so far (update, then shown
-    // becomes rows).
+    // Shows rows, shown holding the rows shown so far: shown becomes rows
+    // (make may read it), then as update.
     template <class Row, class Same = std::equal_to<>>
     void show(QList<Row>& shown, const QList<Row>& rows, Make make, Same same = {})
     {
-        update(shown, rows, std::move(make), same);
-        shown = rows;
+        const QList<Row> before = std::exchange(shown, rows);
+        update(before, shown, std::move(make), same);
     }
 
     int count() const { return m_count; }
+    QScrollArea* area() const { return m_area; }
     // The cards made so far, in the order of the rows (those of rows the
     // view jumped to before the rows above them).
     QList<QWidget*> cards() const;
     // Makes every card up to row index (one a screen scrolls to).
     void makeUpTo(int index);
+    // Every row in and around the view has its card (none waits to be made there).
+    bool isSettled() const;
     // The row the user last pressed or keyed in (a page opened from it),
     // -1 when none.
     int openedRow() const { return m_opened; }
@@ -127,6 +130,9 @@ private:
     std::pair<int, int> spanOf(const QRect& rect) const;
     // The part of the column in the view.
     std::pair<int, int> viewSpan() const;
+    // The rows in and around the view without a card, in the order to make
+    // them; anchor the row whose card the view keeps to while they are made.
+    QList<int> wantedRows(int* anchor) const;
     // Makes cards where the view is, for at most the budget.
     void fill();
     void fillSoon();

@@ -178,10 +178,7 @@ class TestPayManage : public QObject {
     static QList<PaymentCard*> allCards(PayManage* page)
     {
         if (auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"))) {
-            for (int step = 0; step < 200 && page->cards().size() < page->payments().size(); ++step) {
-                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-                QTest::qWait(5);
-            }
+            lazyscroll::scrollUntil(area, [page] { return page->cards().size() >= page->payments().size(); });
         }
         return page->cards();
     }

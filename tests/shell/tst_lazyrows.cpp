@@ -142,9 +142,11 @@ class TestLazyRows : public walk::WalkFixture {
             // Back at the start, the list is scrolled through.
             bar->setValue(bar->minimum());
             const int step = std::max(1, (sideways ? area->viewport()->width() : area->viewport()->height()) / 2);
+            // Each half screen's cards made before the next, as a reader's
+            // eye waits for them.
             for (int turn = 0; turn < 20000 && rows->cards().size() < rows->count(); ++turn) {
+                QVERIFY(QTest::qWaitFor([rows] { return rows->isSettled(); }, lazyrows_test::kDragMs));
                 bar->setValue(bar->value() + step);
-                QTest::qWait(2);
             }
             // The last cards made laid out.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

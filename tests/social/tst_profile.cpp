@@ -58,8 +58,10 @@ OverlayDialog* openDialog(QWidget* context, const QString& name)
 // the page scrolls to them.
 QList<QWidget*> madeCards(ProfileUser* page)
 {
+    // A page further at each look, as a reader scrolls: the cards are made
+    // where the view is.
     QScrollBar* bar = page->listArea()->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
     return page->postCards();
 }
 
