@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QWidget>
@@ -27,7 +28,11 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
             }
         }
         m_lastValue = value;
-        fillSoon();
+        // Made before the view is painted where it moved to, not a turn later.
+        if (m_moving || m_filling)
+            fillSoon();
+        else
+            fill();
     });
     connect(scrollBar(), &QScrollBar::rangeChanged, this, [this] {
         keepPlace();
@@ -446,6 +451,7 @@ void LazyRows::fill()
     keepPlace();
     if (m_made == 0 || m_made >= m_count)
         return;
+    const QScopedValueRollback filling(m_filling, true);
     // Laid out for the column's size: until the column's widget has grown
     // to it, its cards' places are not those the view will show.
     const QSize wanted = m_column->totalSizeHint();

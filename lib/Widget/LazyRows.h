@@ -171,6 +171,7 @@ private:
     QList<Gap> m_gaps;
     int m_rowExtent = 0;
     bool m_queued = false;
+    bool m_filling = false;
     // The turns waited for the column's widget to grow to its layout (one
     // held smaller for good is filled anyway).
     static constexpr int kWaits = 4;
