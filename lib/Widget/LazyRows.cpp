@@ -40,9 +40,11 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
     });
     // A list not on screen has no height to go by: its cards wait until it
     // shows. Cards made anew move the view's anchor once laid out.
-    area->viewport()->installEventFilter(this);
-    if (QWidget* holder = column->parentWidget())
-        holder->installEventFilter(this);
+    m_viewport = area->viewport();
+    m_viewport->installEventFilter(this);
+    m_holder = column->parentWidget();
+    if (m_holder)
+        m_holder->installEventFilter(this);
     // The row a page is opened from: a press or a key lands on the widget
     // under it, anywhere inside a card.
     qApp->installEventFilter(this);
@@ -50,17 +52,21 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
 
 bool LazyRows::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the application passes here: nothing is read of a
+    // widget that may be going before its kind of event says it matters.
     const QEvent::Type type = event->type();
-    if ((watched == m_area->viewport() && (type == QEvent::Show || type == QEvent::Resize))
-        || (watched == m_column->parentWidget() && type == QEvent::LayoutRequest)) {
-        fillSoon();
-    } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType()) {
+    if (type == QEvent::Show || type == QEvent::Resize) {
+        if (watched == m_viewport)
+            fillSoon();
+    } else if (type == QEvent::LayoutRequest) {
+        if (watched == m_holder)
+            fillSoon();
+    } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType() && m_holder) {
         const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
         const bool pressed = type == QEvent::MouseButtonPress || key == Qt::Key_Return || key == Qt::Key_Enter
                              || key == Qt::Key_Space;
-        const QWidget* holder = m_column->parentWidget();
-        for (auto* at = static_cast<QWidget*>(watched); pressed && at && holder; at = at->parentWidget()) {
-            if (at->parentWidget() != holder)
+        for (auto* at = static_cast<QWidget*>(watched); pressed && at; at = at->parentWidget()) {
+            if (at->parentWidget() != m_holder)
                 continue;
             const int row = at->property("listRow").toInt();
             if (row >= 0 && row < m_cards.size() && m_cards.at(row) == at)
@@ -445,8 +451,8 @@ bool LazyRows::isSettled() const
 
 void LazyRows::fill()
 {
-    QWidget* holder = m_column->parentWidget();
-    if (!m_area->widget() || !holder || !m_area->viewport()->isVisible())
+    QWidget* holder = m_holder;
+    if (!holder || !m_viewport || !m_area->widget() || !m_viewport->isVisible())
         return;
     keepPlace();
     if (m_made == 0 || m_made >= m_count)

@@ -156,6 +156,9 @@ private:
 
     QScrollArea* m_area;
     QBoxLayout* m_column;
+    // Watched for their events, which may come while they go.
+    QPointer<QWidget> m_viewport;
+    QPointer<QWidget> m_holder;
     int m_at;
     int m_count = 0;
     Make m_make;
