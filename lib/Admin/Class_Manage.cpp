@@ -270,12 +270,14 @@ void Class_Manage::rebuild()
     const Admin_Class_Provider& provider = ProviderList::get<Admin_Class_Provider>();
     const QList<Json>& rows = provider.items();
     m_frame->setTitle(QStringLiteral("أدارة المراحل الدراسية : ") + bidi::isolateLtr(QString::number(rows.size())));
-    // The rows replaced go off the window's thread (the provider let go of its own).
-    net::freeAside(std::exchange(m_rows, rows));
+    QList<Json> replaced = std::exchange(m_rows, rows);
     QWidget* column = m_cardColumn->parentWidget();
-    m_lazyCards->reset(int(m_rows.size()), [this, column](int index) -> QWidget* {
+    // The list read again keeps its cards of unchanged rows and its place.
+    m_lazyCards->update(replaced, m_rows, [this, column](int index) -> QWidget* {
         return new class_manage::ClassCard(m_rows.at(index), this, column);
     });
+    // The rows replaced go off the window's thread (the provider let go of its own).
+    net::freeAside(std::move(replaced));
     m_empty->setVisible(rows.isEmpty());
     const ListState state = provider.listState();
     if (state == ListState::Failed)

@@ -198,7 +198,7 @@ DashboardStaff::DashboardStaff(QWidget* parent) : QWidget(parent)
     m_states->addWidget(m_area);
 
     Ads_Show_Data();
-    rebuild();
+    rebuild(m_rows);
 }
 
 void DashboardStaff::Ads_Show_Data()
@@ -213,20 +213,22 @@ void DashboardStaff::Ads_Show_Data()
     request.cached = false;
     net::read(this, m_read, std::move(request), [this](net::ReadAnswer& answer) {
         m_read = nullptr;
+        const QList<Json> shown = m_rows;
         if (!answer.failed())
             m_rows = answer.takeRows();
         m_loading = false;
         m_failed = answer.failed();
         m_failureWords = answer.failure;
-        rebuild();
+        rebuild(shown);
         emit loadFinished();
     });
 }
 
-void DashboardStaff::rebuild()
+void DashboardStaff::rebuild(const QList<Json>& shown)
 {
     QWidget* column = m_column->parentWidget();
-    m_cards->reset(int(m_rows.size()), [column, rows = m_rows](int index) -> QWidget* {
+    // The list read again keeps its cards of unchanged rows and its place.
+    m_cards->update(shown, m_rows, [column, rows = m_rows](int index) -> QWidget* {
         return new staff_upload_totals::TotalCard(rows.at(index), column);
     });
     m_frame->setTitle(QStringLiteral("الاحصائيات : ") + bidi::isolateLtr(QString::number(m_rows.size())));

@@ -44,7 +44,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void rebuild();
+    // The cards of m_rows, where they showed shown.
+    void rebuild(const QList<Json>& shown);
     void showState();
     void applyTheme();
 

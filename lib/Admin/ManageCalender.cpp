@@ -346,7 +346,7 @@ void ManageCalender::GetData()
         m_failed = false;
         m_stale = false;
         m_loading = false;
-        rebuild();
+        rebuild(replaced);
         net::freeAside(std::move(replaced));
         emit loadFinished();
     });
@@ -455,10 +455,11 @@ void ManageCalender::finishDelete(const net::AdminAnswer& answer, const AdminShe
     emit deleteFinished();
 }
 
-void ManageCalender::rebuild()
+void ManageCalender::rebuild(const QList<Json>& shown)
 {
     QWidget* column = m_column->parentWidget();
-    m_cards->reset(int(m_events.size()), [this, column](int index) -> QWidget* {
+    // The list read again keeps its cards of unchanged rows and its place.
+    m_cards->update(shown, m_events, [this, column](int index) -> QWidget* {
         return new managecalender::EventCard(m_events.at(index), index, this, column);
     });
     m_empty->setVisible(m_events.isEmpty());

@@ -93,7 +93,8 @@ protected:
 private:
     AdminSheet* openSheet(const QString& text, const QString& objectName);
     void finishDelete(const net::AdminAnswer& answer, const AdminSheet::Done& done);
-    void rebuild();
+    // The cards of m_events, where they showed shown.
+    void rebuild(const QList<Json>& shown);
     void showState();
     void placeAddButton();
     void applyTheme();

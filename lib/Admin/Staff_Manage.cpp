@@ -600,7 +600,7 @@ void Staff_Manage::Staff_Show_Data()
 void Staff_Manage::setRows(QList<Json> rows)
 {
     QList<Json> replaced = std::exchange(m_rows, std::move(rows));
-    rebuildCards();
+    rebuildCards(replaced);
     rebuildPrintMenu();
     retitle();
     showState();
@@ -608,10 +608,11 @@ void Staff_Manage::setRows(QList<Json> rows)
     net::freeAside(std::move(replaced));
 }
 
-void Staff_Manage::rebuildCards()
+void Staff_Manage::rebuildCards(const QList<Json>& shown)
 {
     QWidget* column = m_cardColumn->parentWidget();
-    m_lazyCards->reset(int(m_rows.size()), [this, column](int index) -> QWidget* {
+    // The list read again keeps its cards of unchanged rows and its place.
+    m_lazyCards->update(shown, m_rows, [this, column](int index) -> QWidget* {
         return new staff_manage::StaffCard(m_rows.at(index), index, this, column);
     });
 }

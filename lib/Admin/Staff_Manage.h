@@ -70,7 +70,8 @@ protected:
 
 private:
     void setRows(QList<Json> rows);
-    void rebuildCards();
+    // The cards of m_rows, where they showed shown.
+    void rebuildCards(const QList<Json>& shown);
     void rebuildPrintMenu();
     void showState();
     void retitle();

@@ -1,43 +1,108 @@
 #include "Widget/LazyRows.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QWidget>
+
+#include <cstdlib>
 
 LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* parent)
     : QObject(parent ? parent : area), m_area(area), m_column(column), m_at(at)
 {
     // The view moved, or the column grew or shrank as the cards made were laid out.
-    connect(scrollBar(), &QScrollBar::valueChanged, this, [this] { fillSoon(); });
-    connect(scrollBar(), &QScrollBar::rangeChanged, this, [this] { fillSoon(); });
-    // A list not on screen has no height to go by: its cards wait until it shows.
-    area->viewport()->installEventFilter(this);
+    connect(scrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_moving) {
+            const QScrollBar* bar = scrollBar();
+            // The range shrank under the view: the user did not move it.
+            const bool clamped = value == bar->maximum() && value < m_lastValue;
+            if (!clamped) {
+                m_anchorRow = -1;
+                m_atEnd = value == bar->maximum() && value > bar->minimum() && m_made < m_count;
+            }
+        }
+        m_lastValue = value;
+        // Made before the view is painted where it moved to, not a turn later.
+        if (m_moving || m_filling)
+            fillSoon();
+        else
+            fill();
+    });
+    connect(scrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        keepPlace();
+        fillSoon();
+    });
+    // A list not on screen has no height to go by: its cards wait until it
+    // shows. Cards made anew move the view's anchor once laid out.
+    m_viewport = area->viewport();
+    m_viewport->installEventFilter(this);
+    m_holder = column->parentWidget();
+    if (m_holder)
+        m_holder->installEventFilter(this);
+    // The row a page is opened from: a press or a key lands on the widget
+    // under it, anywhere inside a card.
+    qApp->installEventFilter(this);
 }
 
 bool LazyRows::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area->viewport() && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
-        fillSoon();
+    // Every event of the application passes here: nothing is read of a
+    // widget that may be going before its kind of event says it matters.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Resize) {
+        if (watched == m_viewport)
+            fillSoon();
+    } else if (type == QEvent::LayoutRequest) {
+        if (watched == m_holder)
+            fillSoon();
+    } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType() && m_holder) {
+        const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+        const bool pressed = type == QEvent::MouseButtonPress || key == Qt::Key_Return || key == Qt::Key_Enter
+                             || key == Qt::Key_Space;
+        for (auto* at = static_cast<QWidget*>(watched); pressed && at; at = at->parentWidget()) {
+            if (at->parentWidget() != m_holder)
+                continue;
+            const int row = at->property("listRow").toInt();
+            if (row >= 0 && row < m_cards.size() && m_cards.at(row) == at)
+                m_opened = row;
+            break;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
 void LazyRows::reset(int count, Make make)
 {
-    for (const QPointer<QWidget>& card : std::as_const(m_cards)) {
-        if (!card)
-            continue;
-        m_column->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    m_cards.clear();
+    removeGaps();
+    for (int index = 0; index < m_cards.size(); ++index)
+        dropCard(index);
     m_count = std::max(0, count);
+    m_cards = QList<QPointer<QWidget>>(m_count);
+    m_made = 0;
     m_make = std::move(make);
+    m_opened = -1;
+    m_anchorRow = -1;
+    m_atEnd = false;
     makeFirst();
+    placeGaps();
     fillSoon();
+}
+
+void LazyRows::dropCard(int index)
+{
+    const QPointer<QWidget> card = std::exchange(m_cards[index], nullptr);
+    if (!card)
+        return;
+    --m_made;
+    m_column->removeWidget(card);
+    card->hide();
+    card->deleteLater();
 }
 
 void LazyRows::makeFirst()
@@ -46,9 +111,12 @@ void LazyRows::makeFirst()
     // of them; a few more while the budget lasts.
     QElapsedTimer spent;
     spent.start();
-    while (m_cards.size() < m_count
-           && (m_cards.size() < kFirstCards || (m_cards.size() < 2 * kFirstCards && spent.elapsed() < kBudgetMs)))
-        makeNext();
+    QList<int> rows;
+    for (int index = 0; index < std::min(m_count, kFirstCards); ++index)
+        rows.append(index);
+    makeRows(rows);
+    for (int index = kFirstCards; index < std::min(m_count, 2 * kFirstCards) && spent.elapsed() < kBudgetMs; ++index)
+        makeRows({index});
 }
 
 void LazyRows::fillColumn(int count, Make make)
@@ -60,6 +128,10 @@ void LazyRows::fillColumn(int count, Make make)
         }
         delete item;
     }
+    // Gone with the column's items.
+    m_gaps.clear();
+    m_cards.clear();
+    m_made = 0;
     m_column->addStretch(1);
     m_at = 0;
     reset(count, std::move(make));
@@ -75,20 +147,93 @@ QScrollBar* LazyRows::scrollBar() const
     return across() ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
 }
 
+std::pair<int, int> LazyRows::spanOf(const QRect& rect) const
+{
+    if (!across())
+        return {rect.top(), rect.top() + rect.height()};
+    const QWidget* holder = m_column->parentWidget();
+    if (holder && holder->layoutDirection() == Qt::RightToLeft)
+        return {holder->width() - rect.left() - rect.width(), holder->width() - rect.left()};
+    return {rect.left(), rect.left() + rect.width()};
+}
+
+std::pair<int, int> LazyRows::viewSpan() const
+{
+    // The scrolled widget sits in the viewport where the view has moved it;
+    // the column's widget lies somewhere inside it.
+    const QWidget* content = m_area->widget();
+    const QWidget* holder = m_column->parentWidget();
+    const QPoint at = content && holder ? holder->mapFrom(content, -content->pos()) : QPoint();
+    return spanOf(QRect(at, m_area->viewport()->size()));
+}
+
 void LazyRows::grow(int count, Make make)
 {
-    m_count = std::max(m_count, count);
     if (make)
         m_make = std::move(make);
-    if (m_cards.isEmpty() && m_make)
+    if (count > m_count) {
+        removeGaps();
+        m_count = count;
+        m_cards.resize(m_count);
+        // The rows added come under the view, not after it.
+        m_atEnd = false;
+        if (m_made == 0 && m_make)
+            makeFirst();
+        placeGaps();
+    }
+    fillSoon();
+}
+
+void LazyRows::replace(int count, Make make, const QList<bool>& kept, int opened)
+{
+    // Where the row opened stood in the view, before anything moves.
+    if (opened >= 0 && m_opened >= 0 && m_opened < m_cards.size() && m_cards.at(m_opened)) {
+        anchorAt(m_opened);
+        m_anchorRow = opened;
+    } else {
+        m_anchorRow = -1;
+    }
+    m_opened = opened;
+    m_atEnd = false;
+    m_make = std::move(make);
+    removeGaps();
+    // A card stays while its row is unchanged at its place; a changed row in
+    // and around the view (or the row opened) is made anew where it was,
+    // any other once the view nears it.
+    const auto [viewStart, viewEnd] = viewSpan();
+    for (int index = 0; index < m_cards.size(); ++index) {
+        const QPointer<QWidget> old = m_cards.at(index);
+        if (!old || (index < kept.size() && kept.at(index)))
+            continue;
+        const auto [start, end] = spanOf(old->geometry());
+        const bool near = end >= viewStart - kAhead && start <= viewEnd + kAhead;
+        if (index >= count || !(near || index == opened)) {
+            dropCard(index);
+            continue;
+        }
+        QWidget* card = makeCard(index);
+        // In the old card's place, so nothing around it moves.
+        delete m_column->replaceWidget(old, card);
+        old->hide();
+        old->deleteLater();
+        card->show();
+        m_cards[index] = card;
+    }
+    m_count = std::max(0, count);
+    m_cards.resize(m_count);
+    if (m_made == 0)
         makeFirst();
+    if (opened >= 0 && !m_cards.at(opened))
+        makeRows({opened});
+    placeGaps();
+    keepPlace();
     fillSoon();
 }
 
 QList<QWidget*> LazyRows::cards() const
 {
     QList<QWidget*> made;
-    made.reserve(m_cards.size());
+    made.reserve(m_made);
     for (const QPointer<QWidget>& card : m_cards) {
         if (card)
             made.append(card);
@@ -98,23 +243,165 @@ QList<QWidget*> LazyRows::cards() const
 
 void LazyRows::makeUpTo(int index)
 {
-    while (m_cards.size() <= index && m_cards.size() < m_count)
-        makeNext();
+    QList<int> rows;
+    for (int row = 0; row <= std::min(index, m_count - 1); ++row) {
+        if (!m_cards.at(row))
+            rows.append(row);
+    }
+    if (rows.isEmpty())
+        return;
+    removeGaps();
+    makeRows(rows);
+    placeGaps();
 }
 
-void LazyRows::makeNext()
+QWidget* LazyRows::makeCard(int index)
 {
-    QWidget* card = m_make(int(m_cards.size()));
-    card->setProperty("listRow", int(m_cards.size()));
-    m_column->insertWidget(m_at + int(m_cards.size()), card);
-    // Shown with the cards made before it, not a turn of the event loop later.
-    card->show();
-    m_cards.append(card);
+    QWidget* card = m_make(index);
+    card->setProperty("listRow", index);
+    return card;
+}
+
+void LazyRows::makeRows(const QList<int>& rows)
+{
+    // With no gap in the column, a card's place is the count of the cards
+    // before it.
+    for (const int row : rows) {
+        int before = 0;
+        for (int index = 0; index < row; ++index)
+            before += m_cards.at(index) ? 1 : 0;
+        QWidget* card = makeCard(row);
+        m_column->insertWidget(m_at + before, card);
+        // Shown with the cards made before it, not a turn of the event loop later.
+        card->show();
+        m_cards[row] = card;
+        ++m_made;
+    }
+}
+
+void LazyRows::removeGaps()
+{
+    for (const Gap& gap : std::as_const(m_gaps)) {
+        m_column->removeItem(gap.item);
+        delete gap.item;
+    }
+    m_gaps.clear();
+}
+
+void LazyRows::placeGaps()
+{
+    removeGaps();
+    // Before anything is measured a row counts as its first card does.
+    if (m_rowExtent == 0 && m_made > 0) {
+        for (const QPointer<QWidget>& card : std::as_const(m_cards)) {
+            if (card) {
+                const QSize hint = card->sizeHint();
+                m_rowExtent = across() ? hint.width() : hint.height();
+                break;
+            }
+        }
+    }
+    int place = m_at;
+    int first = -1;
+    for (int row = 0; row <= m_count; ++row) {
+        const bool made = row < m_count && m_cards.at(row);
+        if (row < m_count && !made) {
+            if (first < 0)
+                first = row;
+            continue;
+        }
+        if (first >= 0) {
+            const int extent = int(std::min<qint64>(qint64(row - first) * m_rowExtent, QWIDGETSIZE_MAX / 4));
+            auto* item = across() ? new QSpacerItem(extent, 0, QSizePolicy::Fixed, QSizePolicy::Minimum)
+                                  : new QSpacerItem(0, extent, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_column->insertItem(place++, item);
+            m_gaps.append({item, first, row});
+            first = -1;
+        }
+        if (made)
+            ++place;
+    }
+    m_column->invalidate();
+}
+
+void LazyRows::measure()
+{
+    if (m_made == 0)
+        return;
+    QWidget* holder = m_column->parentWidget();
+    // The column as its layout will lay it out, less what it holds beside
+    // the rows (a few headings and states) and the gaps: the cards made.
+    const QMargins margins = m_column->contentsMargins();
+    const int inner = std::max(0, holder->width() - margins.left() - margins.right());
+    int total = 0;
+    int others = 0;
+    if (across()) {
+        total = m_column->totalSizeHint().width();
+        others = margins.left() + margins.right();
+    } else {
+        total = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(holder->width())
+                                              : m_column->totalSizeHint().height();
+        others = margins.top() + margins.bottom();
+    }
+    const int spacing = std::max(0, m_column->spacing());
+    const int rowsEnd = m_at + m_made + int(m_gaps.size());
+    for (int index = 0; index < m_column->count(); ++index) {
+        if (index == m_at)
+            index = rowsEnd;
+        QLayoutItem* item = index < m_column->count() ? m_column->itemAt(index) : nullptr;
+        if (!item || item->isEmpty())
+            continue;
+        others += spacing
+                  + (across()                    ? item->sizeHint().width()
+                     : item->hasHeightForWidth() ? item->heightForWidth(inner)
+                                                 : item->sizeHint().height());
+    }
+    qint64 gaps = 0;
+    for (const Gap& gap : std::as_const(m_gaps))
+        gaps += across() ? gap.item->sizeHint().width() : gap.item->sizeHint().height();
+    const qint64 cards = std::max<qint64>(0, total - gaps - others);
+    const int extent = int((cards + spacing) / m_made);
+    // A gap is resized only for a change worth a move of the view.
+    if (extent > 0 && std::abs(extent - m_rowExtent) * 20 > m_rowExtent)
+        m_rowExtent = extent;
+}
+
+void LazyRows::moveTo(int value)
+{
+    QScrollBar* bar = scrollBar();
+    m_moving = true;
+    bar->setValue(value);
+    m_moving = false;
+    m_lastValue = bar->value();
+}
+
+void LazyRows::anchorAt(int row)
+{
+    const QWidget* card = m_cards.at(row);
+    m_anchorRow = row;
+    m_anchorOffset = spanOf(card->geometry()).first - viewSpan().first;
+}
+
+void LazyRows::keepPlace()
+{
+    if (m_moving)
+        return;
+    if (m_anchorRow >= 0 && m_anchorRow < m_cards.size()) {
+        // Placed by the layout once, not just made.
+        const QWidget* card = m_cards.at(m_anchorRow);
+        if (card && card->testAttribute(Qt::WA_Resized)) {
+            const int moved = spanOf(card->geometry()).first - viewSpan().first - m_anchorOffset;
+            if (moved != 0)
+                moveTo(scrollBar()->value() + moved);
+        }
+    } else if (m_atEnd) {
+        moveTo(scrollBar()->maximum());
+    }
 }
 
 void LazyRows::fillSoon()
 {
-    if (m_queued || m_cards.size() >= m_count)
+    if (m_queued || (m_made >= m_count && m_anchorRow < 0 && !m_atEnd))
         return;
     m_queued = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -123,37 +410,81 @@ void LazyRows::fillSoon()
     }, Qt::QueuedConnection);
 }
 
+QList<int> LazyRows::wantedRows(int* anchor) const
+{
+    const auto [viewStart, viewEnd] = viewSpan();
+    const int from = viewStart - kAhead;
+    const int to = viewEnd + kAhead;
+    const int pitch = std::max(1, m_rowExtent);
+    // The rows of the gaps in and around the view, nearest the view's start
+    // first: a gap starting in it is made on from its start, one ending in
+    // it back from its end (the view kept on what it shows), one the view
+    // lies in from where the view is.
+    QList<int> rows;
+    for (const Gap& gap : std::as_const(m_gaps)) {
+        const auto [start, end] = spanOf(gap.item->geometry());
+        if (end < from || start > to || gap.first >= gap.end)
+            continue;
+        const int needed = (std::min(end, to) - std::max(start, from)) / pitch + 1;
+        if (start >= from) {
+            for (int row = gap.first; row < std::min(gap.end, gap.first + needed); ++row)
+                rows.append(row);
+        } else if (end <= to) {
+            if (gap.end < m_count && *anchor < 0)
+                *anchor = gap.end;
+            for (int row = gap.end - 1; row >= std::max(gap.first, gap.end - needed); --row)
+                rows.append(row);
+        } else {
+            const int first = std::clamp(gap.first + (from - start) / pitch, gap.first, gap.end - 1);
+            for (int row = first; row < std::min(gap.end, first + needed); ++row)
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+bool LazyRows::isSettled() const
+{
+    int anchor = -1;
+    return m_made >= m_count || (!m_queued && wantedRows(&anchor).isEmpty());
+}
+
 void LazyRows::fill()
 {
-    if (m_cards.size() >= m_count)
+    QWidget* holder = m_holder;
+    if (!holder || !m_viewport || !m_area->widget() || !m_viewport->isVisible())
         return;
-    const QWidget* content = m_area->widget();
-    QWidget* holder = m_column->parentWidget();
-    if (!content || !holder || m_cards.isEmpty() || !m_area->viewport()->isVisible())
+    keepPlace();
+    if (m_made == 0 || m_made >= m_count)
         return;
-    // Where the column ends once laid out, asked of its layout rather than
-    // read off its geometry, which follows a turn or two later; the layout
-    // keeps the answer for its own pass. A row across starts at the start of
-    // its content, whichever side that is, as its scroll bar counts.
-    int end = 0;
-    int viewport = 0;
-    if (across()) {
-        end = m_column->totalSizeHint().width();
-        viewport = m_area->viewport()->width();
-    } else {
-        const int width = holder->width();
-        const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
-                                                         : m_column->totalSizeHint().height();
-        end = holder->mapTo(content, QPoint(0, 0)).y() + height;
-        viewport = m_area->viewport()->height();
+    const QScopedValueRollback filling(m_filling, true);
+    // Laid out for the column's size: until the column's widget has grown
+    // to it, its cards' places are not those the view will show.
+    const QSize wanted = m_column->totalSizeHint();
+    const int needed = across() ? wanted.width()
+                                : (m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(holder->width())
+                                                                 : wanted.height());
+    if ((across() ? holder->width() : holder->height()) < needed && ++m_waits <= kWaits) {
+        fillSoon();
+        return;
     }
-    if (end > scrollBar()->value() + viewport + kAhead)
+    m_waits = 0;
+    int anchor = -1;
+    const QList<int> rows = wantedRows(&anchor);
+    if (rows.isEmpty())
         return;
+    // The view stays on a card it shows while cards above it are made.
+    if (anchor >= 0 && m_anchorRow < 0 && !m_atEnd)
+        anchorAt(anchor);
+    removeGaps();
     QElapsedTimer spent;
     spent.start();
+    qsizetype made = 0;
     do
-        makeNext();
-    while (m_cards.size() < m_count && spent.elapsed() < kBudgetMs);
+        makeRows({rows.at(made++)});
+    while (made < rows.size() && spent.elapsed() < kBudgetMs);
+    measure();
+    placeGaps();
     // Laid out and looked at again at the next turn.
     fillSoon();
 }

@@ -475,16 +475,21 @@ void UnitsPane::showCards()
     const QList<Json> rows = m_provider->items();
     if (!m_lookChanged && rows.constData() == m_rows.constData() && rows.size() == m_rows.size())
         return;
-    m_lookChanged = false;
-    // The cards are made as the list scrolls to them.
-    m_cards.clear();
+    QList<Json> replaced = std::exchange(m_rows, rows);
+    // The cards are made as the list scrolls to them; read again, the list
+    // keeps its cards of unchanged rows and its place, unless they look anew.
+    const auto make = [this](int position) -> QWidget* { return makeCard(m_rows, position); };
+    if (std::exchange(m_lookChanged, false))
+        m_lazyCards->reset(int(m_rows.size()), make);
+    else
+        m_lazyCards->update(replaced, m_rows, make);
     // The rows replaced go off the window's thread (the provider let go of its own).
-    net::freeAside(std::exchange(m_rows, rows));
-    m_lazyCards->reset(int(m_rows.size()), [this](int position) -> QWidget* {
-        QWidget* card = makeCard(m_rows, position);
-        m_cards.append(card);
-        return card;
-    });
+    net::freeAside(std::move(replaced));
+}
+
+QList<QWidget*> UnitsPane::cards() const
+{
+    return m_lazyCards->cards();
 }
 
 QWidget* UnitsPane::makeCard(const QList<Json>& rows, int position)

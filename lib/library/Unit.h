@@ -67,7 +67,7 @@ public:
     QToolButton* clearButton() const { return m_clear; }
     QWidget* subjectRow() const { return m_subjectRow; }
     // The cards made so far (they are made as the list scrolls to them), in list order.
-    QList<QWidget*> cards() const { return m_cards; }
+    QList<QWidget*> cards() const;
     PullToRefresh* pullToRefresh() const { return m_pull; }
 
     // Sets the provider's tab index and loads the selected kind, when allowed.
@@ -122,7 +122,6 @@ private:
     QScrollArea* m_listArea = nullptr;
     QWidget* m_listBody = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
-    QList<QWidget*> m_cards;
     LazyRows* m_lazyCards = nullptr;
     // The rows the cards are made from.
     QList<Json> m_rows;

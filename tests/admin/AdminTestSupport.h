@@ -7,6 +7,7 @@
 // can get.
 
 #include "../home/HomeTestSupport.h"
+#include "LazyScroll.h"
 
 #include "Admin/AdminSheet.h"
 #include "Services/Network/AdminAnswer.h"
@@ -283,12 +284,7 @@ inline QList<QWidget*> cards(const QWidget* page, const QString& name, Seen seen
 // made, and the last laid out.
 inline QList<QWidget*> scrolledCards(QScrollArea* area, const QWidget* page, const QString& name, qsizetype count)
 {
-    QScrollBar* bar = area->verticalScrollBar();
-    for (int turn = 0; turn < 2000 && cards(page, name).size() < count; ++turn) {
-        bar->setValue(bar->maximum());
-        QTest::qWait(5);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    lazyscroll::scrollUntil(area, [&] { return cards(page, name).size() >= count; });
     return cards(page, name);
 }
 

@@ -426,11 +426,7 @@ private slots:
         QCOMPARE(admintest::plain(page->frame()->title()), QStringLiteral("أدارة المراحل الدراسية : 300"));
         QVERIFY2(classes_test::classCards(page).size() <= 40,
                  qPrintable(QString::number(classes_test::classCards(page).size())));
-        QScrollBar* bar = page->area()->verticalScrollBar();
-        for (int step = 0; step < 2000 && classes_test::classCards(page).size() < ids.size(); ++step) {
-            bar->setValue(bar->maximum());
-            QTest::qWait(5);
-        }
+        QVERIFY(lazyscroll::scrollUntil(page->area(), [&] { return classes_test::classCards(page).size() >= ids.size(); }));
         // Laid out one under another, in the order of the rows.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QList<QWidget*> cards = classes_test::classCards(page);

@@ -195,10 +195,7 @@ class TestPayManage : public QObject {
         if (auto* area = page->findChild<QScrollArea*>(QStringLiteral("payListArea"))) {
             // Cards of an earlier list go at the next turn.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            for (int step = 0; step < 200 && page->cards().size() < page->shownPayments().size(); ++step) {
-                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-                QTest::qWait(5);
-            }
+            lazyscroll::scrollUntil(area, [page] { return page->cards().size() >= page->shownPayments().size(); });
         }
         return page->cards();
     }

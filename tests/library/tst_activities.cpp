@@ -25,6 +25,7 @@
 #include "library/Activities_details.h"
 #include "library/Activities_likes.h"
 #include "UI/ScreenRegistry.h"
+#include "LazyScroll.h"
 #include "TestMain.h"
 
 #include <QGuiApplication>
@@ -694,12 +695,7 @@ private slots:
         auto* area = page->findChild<QScrollArea*>(QStringLiteral("activityPhotosArea"));
         QVERIFY(area);
         QScrollBar* bar = area->verticalScrollBar();
-        for (int turn = 0; turn < 2000 && cells().size() < kPhotos; ++turn) {
-            bar->setValue(bar->maximum());
-            QTest::qWait(2);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QTest::qWait(20);
+        QVERIFY(lazyscroll::scrollUntil(area, [&] { return cells().size() >= kPhotos; }));
         QList<QWidget*> made = cells();
         QCOMPARE(made.size(), qsizetype(kPhotos));
         // In reading order: row by row, each from the reading start.

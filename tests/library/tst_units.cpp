@@ -27,6 +27,7 @@
 #include "localization/LanguageAr.h"
 #include "localization/LanguageEn.h"
 #include "utils/lookup_lists.h"
+#include "LazyScroll.h"
 #include "TestMain.h"
 #include "localization/Languages.h"
 
@@ -643,11 +644,7 @@ private slots:
         QVERIFY2(pane->cards().size() <= 40, qPrintable(QString::number(pane->cards().size())));
         auto* area = pane->findChild<QScrollArea*>(QStringLiteral("unitList"));
         QVERIFY(area);
-        for (int step = 0; step < 2000 && pane->cards().size() < rows; ++step) {
-            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-            QTest::qWait(5);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(lazyscroll::scrollUntil(area, [&] { return pane->cards().size() >= rows; }));
         QList<QWidget*> cards = pane->cards();
         QCOMPARE(cards.size(), rows);
         std::stable_sort(cards.begin(), cards.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });

@@ -18,6 +18,7 @@
 #include "Widget/ElidedLabel.h"
 #include "Widget/EmptyPage.h"
 #include "localization/Languages.h"
+#include "LazyScroll.h"
 #include "TestMain.h"
 
 #include "Services/Network/WriteTransport.h"
@@ -275,12 +276,9 @@ void TestNotificationList::studentOpeningReadsAndMarksSeen()
 
     // The cards are made as the list scrolls to them: scrolled to its end,
     // every notification has its card.
-    const auto scrolledToEnd = [page] {
-        QScrollBar* bar = page->findChild<QScrollArea*>(QStringLiteral("notificationsList"))->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        return int(notilist_t::cardsOf(page).size());
-    };
-    QTRY_COMPARE(scrolledToEnd(), rows);
+    QVERIFY(lazyscroll::scrollUntil(page->findChild<QScrollArea*>(QStringLiteral("notificationsList")),
+                                    [page, rows] { return notilist_t::cardsOf(page).size() >= rows; }));
+    QCOMPARE(int(notilist_t::cardsOf(page).size()), rows);
     QTRY_COMPARE(m_world->server().requestsTo(notilist_t::kSeenPath).size(), 1);
     QVERIFY(settle());
     QCOMPARE(hometest::queriesTo(m_world->server(), notilist_t::kListPath),

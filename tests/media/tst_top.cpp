@@ -19,6 +19,7 @@
 #include "Widget/ConfettiBurst.h"
 #include "Widget/ElidedLabel.h"
 #include "localization/Languages.h"
+#include "LazyScroll.h"
 #include "TestMain.h"
 
 #include <QLabel>
@@ -637,12 +638,8 @@ void TestTop::manyStudentsMadeAsScrolled()
     QVERIFY2(madeAtOpen > 0 && madeAtOpen < 60, qPrintable(QString::number(madeAtOpen)));
 
     QScrollArea* area = top->findChild<QScrollArea*>(QStringLiteral("topListArea"));
-    for (int turn = 0; turn < 2000 && top->findChildren<QWidget*>(QStringLiteral("topStudentCard")).size() < 152; ++turn) {
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QTest::qWait(2);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QTest::qWait(20);
+    QVERIFY(lazyscroll::scrollUntil(
+        area, [top] { return top->findChildren<QWidget*>(QStringLiteral("topStudentCard")).size() >= 152; }));
     const QList<QWidget*> years = top_test::yearGroups(top);
     QCOMPARE(years.size(), 2);
     QList<int> expected;

@@ -4,7 +4,8 @@
 // makes its cards as it scrolls (LazyRows) and holds many rows opens with a
 // screenful of cards and a little more, and scrolled to its end half a
 // screen at a time it has made a card for every row, in the order of the
-// rows, none over another. Every source file that makes such a list must
+// rows, none over another; dragged to the end of its scroll bar at once, it
+// shows its last row. Every source file that makes such a list must
 // have been reached by one of the pages.
 
 #include "BuilderPages.h"
@@ -34,6 +35,8 @@ constexpr int kManyRows = 80;
 constexpr int kMadeAtOpen = 40;
 // The widgets a list holds beside its cards (headings, states, its foot).
 constexpr int kAroundCards = 20;
+// How long a list dragged to its end may take to make every card up to it.
+constexpr int kDragMs = 60000;
 
 // Pages whose lists still make every row at once, and why: each is to be
 // made as it scrolls (a page fixed passes, and its line goes).
@@ -120,10 +123,30 @@ class TestLazyRows : public walk::WalkFixture {
             ++m_listsChecked;
             const bool sideways = lazyrows_test::across(rows);
             QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
+            // Its bar stands for every row: dragged to its end at once, the
+            // list shows its last row.
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->maximum());
+            bar->setSliderDown(false);
+            const bool lastShown = QTest::qWaitFor(
+                [rows, area] {
+                    const QList<QWidget*> cards = rows->cards();
+                    const QWidget* last = cards.isEmpty() ? nullptr : cards.constLast();
+                    if (!last || last->property("listRow").toInt() != rows->count() - 1 || !last->isVisible())
+                        return false;
+                    return area->viewport()->rect().intersects(
+                        QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size()));
+                },
+                lazyrows_test::kDragMs);
+            QVERIFY2(lastShown, qPrintable(QStringLiteral("the last of %1 rows not on screen").arg(rows->count())));
+            // Back at the start, the list is scrolled through.
+            bar->setValue(bar->minimum());
             const int step = std::max(1, (sideways ? area->viewport()->width() : area->viewport()->height()) / 2);
+            // Each half screen's cards made before the next, as a reader's
+            // eye waits for them.
             for (int turn = 0; turn < 20000 && rows->cards().size() < rows->count(); ++turn) {
+                QVERIFY(QTest::qWaitFor([rows] { return rows->isSettled(); }, lazyrows_test::kDragMs));
                 bar->setValue(bar->value() + step);
-                QTest::qWait(2);
             }
             // The last cards made laid out.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -58,8 +58,10 @@ OverlayDialog* openDialog(QWidget* context, const QString& name)
 // the page scrolls to them.
 QList<QWidget*> madeCards(ProfileUser* page)
 {
+    // A page further at each look, as a reader scrolls: the cards are made
+    // where the view is.
     QScrollBar* bar = page->listArea()->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
     return page->postCards();
 }
 
@@ -258,7 +260,10 @@ private slots:
         auto* area = lower->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
         QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QTRY_COMPARE(int(madeCards(lower).size()), 23);
+        // The next page's three; the server's first page answers every later
+        // read, so the view kept at the end may bring more.
+        QTRY_VERIFY(madeCards(lower).size() >= 23);
+        QVERIFY(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=1")).size() >= 1);
     }
 
     void cardActions()

@@ -925,11 +925,8 @@ bool AttendanceScreen::canEdit() const
 
 QList<QWidget*> AttendanceScreen::cards() const
 {
-    using namespace attendance_sheet;
-    QList<QWidget*> shown;
-    for (StudentCard* card : m_cards)
-        shown.append(card);
-    return shown;
+    // In the order of the rows, whichever the view made first.
+    return m_lazyCards->cards();
 }
 
 QString AttendanceScreen::avatarText(const QString& name)

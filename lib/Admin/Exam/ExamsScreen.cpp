@@ -520,8 +520,10 @@ void ExamsScreen::clearCards()
 
 void ExamsScreen::refreshBody()
 {
-    clearCards();
     const Body body = shownBody();
+    // The cards shown again are made anew where the view is: it keeps its place.
+    if (body != Body::Cards)
+        clearCards();
     m_loadingBox->setVisible(body == Body::Loading);
     m_failure->setVisible(body == Body::Failure);
     m_noExams->setVisible(body == Body::NoExams);

@@ -963,14 +963,17 @@ void PayManage::dropDeleted(const QStringList& payIds)
 void PayManage::rebuildCards()
 {
     QWidget* column = m_column->parentWidget();
-    const QList<pay::Payment> shown = shownPayments();
-    m_lazyCards->reset(int(shown.size()), [this, column, rows = shown](int index) -> QWidget* {
+    // The rows the search leaves; a list read again keeps its cards of
+    // unchanged rows and its place.
+    const QList<pay::Payment> listed = shownPayments();
+    const auto same = [](const pay::Payment& shown, const pay::Payment& read) { return shown.row() == read.row(); };
+    m_lazyCards->show(m_cardRows, listed, [this, column, rows = listed](int index) -> QWidget* {
         const pay::Payment& row = rows.at(index);
         auto* card = new PaymentCard(row, m_selecting, m_selected.contains(row.id), column);
         connect(card, &PaymentCard::toggleRequested, this, [this, card] { toggleSelected(card->payment()); });
         connect(card, &PaymentCard::detailsRequested, this, [this, card] { openDetails(card->payment()); });
         return card;
-    });
+    }, same);
     // A selected payment that is listed again is remembered as now listed.
     for (const pay::Payment& row : std::as_const(m_payments)) {
         if (const QString& id = row.id; m_selectedRows.contains(id))

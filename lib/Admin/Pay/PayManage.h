@@ -197,6 +197,8 @@ private:
 
     const bool m_single;
     QList<pay::Payment> m_payments;
+    // The rows the cards show (m_payments once rebuildCards ran).
+    QList<pay::Payment> m_cardRows;
     // The address the payments shown were read for (student, fee type, year).
     QString m_paymentsFor;
     // The list asked for is every student's: no student's banner over it.

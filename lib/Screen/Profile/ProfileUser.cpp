@@ -735,7 +735,9 @@ void ProfileUser::PostsDelete_Code(const QString& postId, const QString& images,
 
 void ProfileUser::setBusy(bool busy)
 {
-    m_busy = busy;
+    // Every card shows the change: none is kept as it was.
+    if (std::exchange(m_busy, busy) != busy)
+        m_shown.clear();
     redrawPosts();
 }
 
