@@ -49,6 +49,7 @@
 #include "UI/ScreenRegistry.h"
 #include "UI/Design/AppButton.h"
 #include "UI/ShellContext.h"
+#include "Widget/LazyRows.h"
 #include "Widget/OverlayLayer.h"
 #include "Widget/PullToRefresh.h"
 #include "main.h"
@@ -796,6 +797,18 @@ class tst_UnsavedGuard : public walk::WalkFixture {
         for (int tab = 0; tab < tabs && workInputs(page).isEmpty() && boxOpeners(page).isEmpty(); ++tab) {
             QMetaObject::invokeMethod(page, "setCurrentTab", Q_ARG(int, tab));
             hometest::waitUntilQuiet(m_world->server(), 150, kWaitMs);
+        }
+        if (auto* sheet = qobject_cast<AttendanceScreen*>(page))
+            (void)QTest::qWaitFor([sheet] { return !sheet->isLoading(); }, kWaitMs);
+        // A list makes its rows as it scrolls, a busy machine fewer at a time:
+        // every row is made, so the rows' inputs are listed alike however fast
+        // the page came.
+        if (page) {
+            for (LazyRows* rows : page->findChildren<LazyRows*>()) {
+                if (rows->count() > 0)
+                    rows->makeUpTo(rows->count() - 1);
+            }
+            QApplication::processEvents();
         }
         return opened;
     }

@@ -6,6 +6,7 @@
 #include "../home/HomeTestSupport.h"
 
 #include "Providers/Profile_User_Post.h"
+#include "Providers/ProviderTimings.h"
 #include "Screen/Profile/ProfileUser.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/Network.h"
@@ -191,11 +192,16 @@ private slots:
         // (as madeCards does) asks for the next page.
         QTRY_COMPARE(int(ProviderList::get<Profile_User_Post>().size()), 20);
         world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 20, 3), .times = 1});
-        QTRY_COMPARE(int(madeCards(page).size()), 20);
+        // The end-of-list banner hides itself after a while; a busy machine
+        // may look only after that.
+        const int bannerMs = std::exchange(ProviderTimings::current().endOfListBannerMs, 600000);
+        const auto restoreBanner = qScopeGuard([bannerMs] { ProviderTimings::current().endOfListBannerMs = bannerMs; });
         auto* area = page->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
         QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
         // The cards are made as the page scrolls: scrolled to its end until the
-        // further posts have come and have their cards.
+        // first page's cards are made and the further posts have come and have
+        // their cards (the next page is asked for as soon as the view nears
+        // the end, so the first page alone may never be seen).
         QTRY_COMPARE((area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()), int(madeCards(page).size())),
                      23);
         QCOMPARE(hometest::queriesTo(world.server(), kPostsPath).value(1), QStringLiteral("user=1002&_page=1&_limit=20"));
