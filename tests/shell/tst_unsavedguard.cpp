@@ -66,6 +66,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -98,19 +99,40 @@ bool isWorkInput(const QWidget* input, const QWidget* page)
     return false;
 }
 
-QList<QWidget*> workInputs(QWidget* page)
-{
-    QList<QWidget*> inputs;
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
-        if (isWorkInput(widget, page))
-            inputs.append(widget);
-    }
-    return inputs;
-}
-
 QString describe(const QWidget* input)
 {
     return QString::fromLatin1(input->metaObject()->className()) + QLatin1Char('#') + input->objectName();
+}
+
+QList<QWidget*> workInputs(QWidget* page)
+{
+    // In a list that makes its cards as it scrolls, one card's inputs stand
+    // for the others': how many cards are made depends on how busy the
+    // machine is, and the table of rows must come out the same each time.
+    QList<const QWidget*> lists;
+    for (const LazyRows* rows : page->findChildren<LazyRows*>()) {
+        if (rows->area() && rows->area()->widget())
+            lists.append(rows->area()->widget());
+    }
+    QSet<QString> seen;
+    QList<QWidget*> inputs;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!isWorkInput(widget, page))
+            continue;
+        const QWidget* list = nullptr;
+        for (const QWidget* content : std::as_const(lists)) {
+            if (content->isAncestorOf(widget))
+                list = content;
+        }
+        if (list) {
+            const QString key = QString::number(quintptr(list)) + describe(widget);
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+        }
+        inputs.append(widget);
+    }
+    return inputs;
 }
 
 // Scrolls input into view, as the user does before pressing it. A list
