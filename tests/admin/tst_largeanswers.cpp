@@ -893,12 +893,20 @@ private slots:
         for (int step = 0; step < 20000; ++step) {
             QTest::qWait(2);
             QList<const QWidget*> inView;
-            const QRect view = scroll->viewport()->rect();
-            for (const QWidget* shown : content->findChildren<QWidget*>(card)) {
-                const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
-                if (shown->isVisible() && at.intersects(view))
-                    inView.append(shown);
-            }
+            // Rows not made yet hold their room: the view may rest on them
+            // for a turn or two, longer on a busy machine, before their cards
+            // come.
+            const auto look = [&] {
+                inView.clear();
+                const QRect view = scroll->viewport()->rect();
+                for (const QWidget* shown : content->findChildren<QWidget*>(card)) {
+                    const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
+                    if (shown->isVisible() && at.intersects(view))
+                        inView.append(shown);
+                }
+                return !inView.isEmpty();
+            };
+            (void)QTest::qWaitFor(look, 20000);
             QVERIFY2(!inView.isEmpty(), qPrintable(QStringLiteral("no card in view at %1 of %2")
                                                        .arg(bar->value())
                                                        .arg(bar->maximum())));

@@ -44,7 +44,7 @@ const QString kCurrency = QStringLiteral("د.ع");
 const QRegularExpression& moneyToText()
 {
     static const QRegularExpression call(
-        QStringLiteral("\\b(exactGroupedText|groupedText|roundedText|moneyText|amountText|TextMoney)\\s*\\("));
+        QStringLiteral("\\b(exactGroupedText|groupedText|roundedText|moneyText|figureText|amountText|TextMoney)\\s*\\("));
     return call;
 }
 

@@ -296,10 +296,12 @@ private slots:
         QTRY_VERIFY(recordfaults_test::visibleTexts(combined).contains(
             admintest::plain(PayDetailsMultiple::missingText({QStringLiteral("1004")}))));
 
-        // Back on the list, the deleted one unticked: the two left print.
+        // Back on the list, the deleted one has left the list and the
+        // selection: the two left print.
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
-        QVERIFY(tick(page, QStringLiteral("1004")));
+        QTRY_VERIFY(std::none_of(page->payments().cbegin(), page->payments().cend(),
+                                 [](const pay::Payment& row) { return row.id == QLatin1String("1004"); }));
         QCOMPARE(page->selectedRows().size(), 2);
         combined = printTicked(page);
         QVERIFY(combined);

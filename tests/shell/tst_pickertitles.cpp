@@ -323,7 +323,8 @@ private slots:
         for (const sourcelines::Line& line : sourcelines::matching(adds)) {
             if (!line.file.endsWith(QLatin1String(".cpp")) || line.text.contains(QLatin1String("Spacer"))
                 || line.text.contains(QLatin1String("ayout")) || line.file.startsWith(QLatin1String("Providers/"))
-                || pickertitles::builtIn(line))
+                // The lazy rows place their cards' layout items in a column.
+                || line.file == QLatin1String("Widget/LazyRows.cpp") || pickertitles::builtIn(line))
                 continue;
             fed[line.file] << line.where();
         }

@@ -1164,8 +1164,17 @@ private slots:
         QVERIFY2(opened.page, "the page did not open");
         QPointer<QWidget> page = opened.page;
         QVERIFY(!UnsavedChangesGuard::changedIn(page));
-        const QList<QWidget*> inputs = workInputs(page);
-        const QList<QAbstractButton*> openers = boxOpeners(page);
+        // A list's cards, and the inputs on them, come once its rows have
+        // arrived: later on a busy machine.
+        QList<QWidget*> inputs;
+        QList<QAbstractButton*> openers;
+        (void)QTest::qWaitFor(
+            [&] {
+                inputs = workInputs(page);
+                openers = boxOpeners(page);
+                return index < inputs.size() + openers.size();
+            },
+            kWaitMs);
         QVERIFY(index < inputs.size() + openers.size());
 
         std::function<QVariant()> current;
