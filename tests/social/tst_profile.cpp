@@ -202,8 +202,12 @@ private slots:
         // first page's cards are made and the further posts have come and have
         // their cards (the next page is asked for as soon as the view nears
         // the end, so the first page alone may never be seen).
-        QTRY_COMPARE((area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()), int(madeCards(page).size())),
-                     23);
+        const auto scrolledToTheEnd = [area] {
+            QScrollBar* bar = area->verticalScrollBar();
+            bar->setValue(bar->maximum() - bar->pageStep());
+            bar->setValue(bar->maximum());
+        };
+        QTRY_COMPARE((scrolledToTheEnd(), int(madeCards(page).size())), 23);
         QCOMPARE(hometest::queriesTo(world.server(), kPostsPath).value(1), QStringLiteral("user=1002&_page=1&_limit=20"));
         // The sample server has no third page: the end-of-list banner follows.
         QTRY_VERIFY((area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum()),
