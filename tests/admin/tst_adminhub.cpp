@@ -304,15 +304,26 @@ private slots:
         QCOMPARE(m_scheduler.pendingCount(), 0);
     }
 
-    void retriesEndWithThePage()
+    // The hub pushed over a page, its season check's connection dropped.
+    bool openHubWithItsCheckFailing(QPointer<Admin_Page>* page)
     {
         m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
-        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        if (!m_world->ready) {
+            qWarning().noquote() << m_world->error;
+            return false;
+        }
         m_world->show(new QWidget);
         m_world->server().setFault(kCheckPath, Fault{.drop = true});
-        QPointer<Admin_Page> page = new Admin_Page(&m_scheduler);
-        m_world->navigator->push(SlideRightRoute(page.data()));
+        *page = new Admin_Page(&m_scheduler);
+        m_world->navigator->push(SlideRightRoute(page->data()));
         m_world->navigator->finishTransition();
+        return true;
+    }
+
+    void retriesEndWithThePage()
+    {
+        QPointer<Admin_Page> page;
+        QVERIFY(openHubWithItsCheckFailing(&page));
 
         QVERIFY(waitForCheck(page));
         const qsizetype firstAttempt = m_world->server().requestsTo(kCheckPath).size();
@@ -342,13 +353,8 @@ private slots:
     // the hub's screen.
     void retriesWaitWhileTheHubIsOffScreen()
     {
-        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
-        QVERIFY2(m_world->ready, qPrintable(m_world->error));
-        m_world->show(new QWidget);
-        m_world->server().setFault(kCheckPath, Fault{.drop = true});
-        QPointer<Admin_Page> page = new Admin_Page(&m_scheduler);
-        m_world->navigator->push(SlideRightRoute(page.data()));
-        m_world->navigator->finishTransition();
+        QPointer<Admin_Page> page;
+        QVERIFY(openHubWithItsCheckFailing(&page));
         QVERIFY(waitForCheck(page));
         QTRY_VERIFY(!m_world->server().requestsTo(kCheckPath).isEmpty());
 
