@@ -87,7 +87,8 @@ QString wordsIn(const QString& text, bool inEnglish)
             return QString::fromUtf8(inEnglish ? sentence.english : sentence.arabic);
     }
     if (const QRegularExpressionMatch status = statusSentence().match(text); status.hasMatch())
-        return inEnglish ? QStringLiteral("The server could not answer (code %1).").arg(status.captured(1)) : text;
+        return inEnglish ? QStringLiteral("The server could not answer (code %1).").arg(status.captured(1))
+                         : statusText(status.captured(1).toInt());
     if (const QRegularExpressionMatch status = englishStatusSentence().match(text); status.hasMatch())
         return inEnglish ? text : statusText(status.captured(1).toInt());
     return text;

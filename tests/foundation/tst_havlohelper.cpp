@@ -224,8 +224,9 @@ private slots:
         QTest::newRow("422") << Fault{422, R"("bad")"} << false << 422
                              << QStringLiteral("بيانات الطلب غير صحيحة (bad)") << false << false
             << QStringLiteral("بيانات الطلب غير صحيحة (bad)");
+        // One sentence for a failing status, whichever way it came.
         QTest::newRow("429") << Fault{429, "{}"} << false << 429 << QStringLiteral("فشل الطلب برمز 429") << false << false
-            << QStringLiteral("فشل الطلب برمز 429");
+            << QStringLiteral("تعذر الاتصال بالخادم (رمز %1)").arg(bidi::isolateLtr(QStringLiteral("429")));
         QTest::newRow("503") << Fault{503, "{}"} << false << 503 << QStringLiteral("خطأ في الاتصال: ") << false << false
             << failedStatus;
         QTest::newRow("500 cached") << Fault{500, "{}"} << true << 0 << QString() << false << false

@@ -234,6 +234,16 @@ void checkpoint(QSqlDatabase& db)
         logQueryFailure("checkpoint", query);
 }
 
+// A read that another person's, season's or branch's data came to replace.
+// When a 401 to another read ended the session meanwhile, the user reads
+// that, as the read answered 401 says it: the same page may hold both.
+QString identityChangedWords()
+{
+    if (session().sessionEnded && !session().anyRole())
+        return failure_words::sessionEndedText();
+    return QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة");
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -568,8 +578,7 @@ void FetchStream::listen()
                 // Another person, season or branch is shown now: the entry
                 // is not theirs, and the read answers for none.
                 net::freeAside(std::make_shared<Fresh>(std::move(cached)));
-                failClient(std::nullopt, QStringLiteral("identity changed"),
-                           QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة"));
+                failClient(std::nullopt, QStringLiteral("identity changed"), identityChangedWords());
                 return;
             }
             takeCached(std::move(cached), changes);
@@ -718,8 +727,12 @@ void FetchStream::onReply()
         return;
     }
     // A 401 says the session has ended, whoever sends it: the user is signed
-    // out (failStatus) even where the body is read whatever the status.
-    const bool anyStatus = m_anyStatus && status != 401;
+    // out (failStatus) even where the body is read whatever the status. A
+    // request too large, too many requests, or a gateway or server that is
+    // down come from the web server or a proxy, never the service: their
+    // body is not its answer, and the failure is told by its status.
+    const bool fromTheWay = status && (*status == 413 || *status == 429 || (*status >= 502 && *status <= 504));
+    const bool anyStatus = m_anyStatus && status != 401 && !fromTheWay;
     if (anyStatus && status && *status > 0) {
         // The server answers this read's states with error statuses too:
         // its body is read whatever the status.
@@ -854,7 +867,7 @@ void FetchStream::settle(Fresh& fresh)
         // Another person, season or branch is shown now: this answer is not
         // theirs, and is neither stored nor handed over.
         m_cachedText.reset();
-        failClient(200, QStringLiteral("identity changed"), QStringLiteral("تغيّر الحساب أو الموسم أو الفرع، أعد المحاولة"));
+        failClient(200, QStringLiteral("identity changed"), identityChangedWords());
         return;
     }
     if (fresh.unchanged) {

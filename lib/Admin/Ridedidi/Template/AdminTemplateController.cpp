@@ -103,18 +103,6 @@ void readPrepared(const QString& url, const QString& fixedText, QObject* context
             done(answer, &failed);
             return;
         }
-        // A request too large, too many requests, or a gateway or server
-        // that is down: statuses the web server or a proxy sends, never the
-        // plans' service, so their body is not its refusal. The failure is
-        // told by its status, never by that body.
-        if (const std::optional<int> status = answer.answerStatus;
-            status && (*status == 413 || *status == 429 || (*status >= 502 && *status <= 504))) {
-            net::logFailure(QStringLiteral("GET"), url, *status, QStringLiteral("failing status"));
-            Outcome<Json> failed =
-                Outcome<Json>::failure({PlanError::Kind::Transport, failure_words::userWords(*status)});
-            done(answer, &failed);
-            return;
-        }
         if (!AdminTemplateController::isSuccess(answer.value)) {
             net::logFailure(QStringLiteral("GET"), url, 200, QStringLiteral("refused"));
             const Json* message = json::member(answer.value, "message");
