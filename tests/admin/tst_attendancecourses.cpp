@@ -6,6 +6,7 @@
 
 #include "AdminTestSupport.h"
 #include "TestMain.h"
+#include "UI/Design/StateView.h"
 #include "UI/SlideRightRoute.h"
 
 #include "Admin/Attendance/AttendanceManage.h"
@@ -315,9 +316,10 @@ private slots:
         auto* state = screen->findChild<course_parts::ListState*>();
         QVERIFY(state->isVisible());
         QCOMPARE(state->mode(), course_parts::ListState::Mode::Failure);
-        QCOMPARE(state->titleLabel()->text(), QStringLiteral("تعذّر تحميل الحصص"));
-        // The shared reader's words: an answer without content.
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذرت قراءة رد الخادم"));
+        // A server that is down (503, from the web server or a proxy): told
+        // by its status, whatever its body.
+        QCOMPARE(state->failureView()->messageLabel()->text(),
+                 QStringLiteral("تعذّر تحميل الحصص\nتعذر الاتصال بالخادم (رمز \u2066503\u2069)"));
         QVERIFY(state->retryButton()->isVisible());
 
         // A chip still works and retries with its day.
@@ -353,10 +355,10 @@ private slots:
         // A server state other than "done" is told in words, never as it is.
         m_world->server().setFault(kCoursesPath, admintest::answer(R"({"state":"db_down"})"));
         reloadAndWait(screen, [&] { screen->reload(); });
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("لم ينفّذ الخادم الطلب"));
+        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nلم ينفّذ الخادم الطلب"));
         m_world->server().setFault(kCoursesPath, admintest::answer(R"({"data":[]})"));
         reloadAndWait(screen, [&] { screen->reload(); });
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذّرت قراءة رد الخادم"));
+        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nتعذّرت قراءة رد الخادم"));
     }
 
     // A day's list of anything but lessons (objects) is a failure with a
@@ -380,8 +382,7 @@ private slots:
         auto* state = screen->findChild<course_parts::ListState*>();
         QVERIFY(state->isVisible());
         QCOMPARE(state->mode(), course_parts::ListState::Mode::Failure);
-        QCOMPARE(state->titleLabel()->text(), QStringLiteral("تعذّر تحميل الحصص"));
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذّرت قراءة رد الخادم"));
+        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nتعذّرت قراءة رد الخادم"));
         QVERIFY(state->retryButton()->isVisible());
         m_world->server().clearFaults();
         reloadAndWait(screen, [&] { hometest::tap(state->retryButton()); });
@@ -859,8 +860,7 @@ private slots:
         QVERIFY(screen->loadError().has_value());
         auto* state = screen->findChild<course_parts::ListState*>();
         QVERIFY(state->isVisible());
-        QCOMPARE(state->titleLabel()->text(), QStringLiteral("تعذّر تحميل الكورسات"));
-        QCOMPARE(state->detailLabel()->text(), QStringLiteral("تعذر الاتصال بالإنترنت"));
+        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الكورسات\nتعذر الاتصال بالإنترنت"));
         // The add button stays available.
         QVERIFY(screen->addButton()->isVisible());
         m_world->server().clearFaults();

@@ -14,6 +14,7 @@
 #include "Services/Clock.h"
 #include "Services/Platform/PlatformServices.h"
 #include "TestMain.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/TextField.h"
 #include "UI/ScreenRegistry.h"
@@ -741,7 +742,8 @@ void TestAttendanceSheet::failedLoad()
     QCOMPARE(counter(screen, "None"), 0);
     QVERIFY(!screen->saveButton()->isEnabled());
     QCOMPARE(screen->shownBody(), AttendanceScreen::Body::Failure);
-    QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("attendanceStateText"))->text(), QStringLiteral("خطأ: ") + words);
+    QCOMPARE(screen->findChild<StateView*>(QStringLiteral("attendanceFailure"))->messageLabel()->text(),
+             QStringLiteral("خطأ: ") + words);
     // The stored marks are not asked for without a roster.
     QCOMPARE(requestsOf(server(), kAttendancePath, QStringLiteral("list")).size(), 1);
 
@@ -785,7 +787,7 @@ void TestAttendanceSheet::connectionFailuresInWords()
     m_picker->nextDate = QDate(2026, 3, 10);
     screen->dateButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(screen->loadError().has_value(), kTimeoutMs);
-    const QString shown = screen->findChild<QLabel*>(QStringLiteral("attendanceStateText"))->text();
+    const QString shown = screen->findChild<StateView*>(QStringLiteral("attendanceFailure"))->messageLabel()->text();
     static const QRegularExpression connectionWords(
         QStringLiteral("Exception|[a-z]Error\\b|HTTP/|://|server replied|too large|JSON|Remote|Host"));
     QVERIFY2(!connectionWords.match(shown).hasMatch(), qPrintable(shown));

@@ -20,6 +20,8 @@
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/Design/StateView.h"
+#include "Admin/Attendance/CoursesScreen.h"
+#include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "login/new_login.h"
 
 #include <QAbstractButton>
@@ -127,6 +129,47 @@ QStringList shownTexts(const QWidget* page)
             texts << button->text();
     }
     return texts;
+}
+
+// A failing status whose body is the server's (or a proxy's) own page: what
+// the user reads is the failure by its status, never that body.
+QByteArray serverBody()
+{
+    return QByteArrayLiteral(R"({"success":false,"state":"server page","message":"server page"})");
+}
+
+Fault statusFault(int status)
+{
+    Fault fault;
+    fault.status = status;
+    fault.body = status == 401 ? QByteArrayLiteral(R"({"error":"token expired"})")
+                 : status >= 200 && status <= 299 ? QByteArrayLiteral("<html><body>server page</body></html>")
+                                                  : serverBody();
+    return fault;
+}
+
+// What the user reads for a read answered status, in Arabic or English.
+QString statusWords(int status, bool english)
+{
+    if (status == 401)
+        return wordsOf(Failure::SessionEnded, english);
+    if (status >= 200 && status <= 299)
+        return wordsOf(Failure::NotRecords, english);
+    return english ? QStringLiteral("The server could not answer (code %1).").arg(status)
+                   : QStringLiteral("تعذر الاتصال بالخادم (رمز %1)").arg(status);
+}
+
+// text without the marks that isolate a number in a line.
+QString withoutMarks(QString text)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+    return text.remove(marks);
+}
+
+bool hasArabic(const QString& text)
+{
+    static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    return arabic.match(text).hasMatch();
 }
 
 } // namespace readfailures
@@ -285,21 +328,35 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("\n") + wrong.join(QLatin1Char('\n'))));
     }
 
-    // The home feed told that the session ended: its button opens the
-    // sign-in, and once signed in again the feed reads its posts anew.
+    // A page told that the session ended: its button opens the sign-in,
+    // and once signed in again the page reads its data anew (the home feed,
+    // and screens whose failure had words of its own: the attendance sheet,
+    // the templates list).
     // Before: "إعادة المحاولة" said the same again, and after a sign-in the
     // page still said it.
+    void signInBringsThePageBack_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("home feed") << QStringLiteral("student") << QStringLiteral("shell:main2");
+        QTest::newRow("attendance sheet") << QStringLiteral("staff") << QStringLiteral("screen:AttendanceScreen");
+        QTest::newRow("templates") << QStringLiteral("admin") << QStringLiteral("screen:ManageTemplatesScreen");
+    }
+
     void signInBringsThePageBack()
     {
         using namespace readfailures;
-        REQUIRE_STARTED(start({.role = QStringLiteral("student")}), "the local school server");
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        REQUIRE_STARTED(start({.role = role}), "the local school server");
         m_world->server().setFault(QStringLiteral("API/"), faultOf(Failure::SessionEnded));
-        QPointer<QWidget> page = openPage(QStringLiteral("shell:main2"));
-        QVERIFY(page);
-        const QList<StateView*> views = failureViews(page);
+        QPointer<QWidget> opened = openPage(page);
+        QVERIFY(opened);
+        const QList<StateView*> views = failureViews(opened);
         QCOMPARE(views.size(), 1);
         StateView* view = views.first();
-        QCOMPARE(view->messageLabel()->text(), wordsOf(Failure::SessionEnded));
+        QVERIFY2(view->messageLabel()->text().contains(wordsOf(Failure::SessionEnded)),
+                 qPrintable(view->messageLabel()->text()));
         QCOMPARE(view->retryButton()->text(), QStringLiteral("تسجيل الدخول"));
 
         m_world->server().clearFaults();
@@ -311,13 +368,101 @@ private slots:
         QVERIFY(qobject_cast<Login*>(m_world->navigator->topPage()));
         QVERIFY(m_world->server().requests().isEmpty());
         // Signed in as the sign-in page stores the account, which then closes.
-        providertest::signIn(QStringLiteral("student"));
+        providertest::signIn(role);
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
         QTRY_VERIFY_WITH_TIMEOUT(!m_world->server().requests().isEmpty(), 10000);
-        waitSettled(page);
-        QVERIFY(page);
-        QVERIFY2(failureViews(page).isEmpty(), qPrintable(failureTexts(page).join(QStringLiteral(" | "))));
+        waitSettled(opened);
+        QVERIFY(opened);
+        QVERIFY2(failureViews(opened).isEmpty(), qPrintable(failureTexts(opened).join(QStringLiteral(" | "))));
+    }
+
+    // The screens whose reads go around the lists' own pages (the
+    // attendance screens' posts, the templates, the photo list's two
+    // reads), started in each language and answered with each failing
+    // status: a failure view says the failure in that language, never the
+    // server's body, and says it again in the other language when the
+    // running window switches; a session that ended offers the sign-in.
+    void screenStatus_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("language");
+        const QList<std::pair<QString, QString>> pages{
+            {QStringLiteral("staff"), QStringLiteral("screen:AttendanceScreen")},
+            {QStringLiteral("staff"), QStringLiteral("new:CoursesScreen")},
+            {QStringLiteral("admin"), QStringLiteral("screen:CourseManage")},
+            {QStringLiteral("admin"), QStringLiteral("screen:ReportScreen")},
+            {QStringLiteral("admin"), QStringLiteral("screen:ManageTemplatesScreen")},
+            {QStringLiteral("admin"), QStringLiteral("new:CreateTemplateScreen")},
+            {QStringLiteral("admin"), QStringLiteral("screen:Photos_Manage")},
+        };
+        for (const auto& [role, page] : pages) {
+            for (const int status : {401, 413, 429, 503, 201}) {
+                for (const char* language : {"ar", "en"})
+                    QTest::addRow("%s %d %s", qPrintable(page), status, language)
+                        << role << page << status << QString::fromLatin1(language);
+            }
+        }
+    }
+
+    void screenStatus()
+    {
+        using namespace readfailures;
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        QFETCH(int, status);
+        QFETCH(QString, language);
+        REQUIRE_STARTED(start({.role = role, .language = language}), "the local school server");
+        m_world->server().setFault(QStringLiteral("API/"), statusFault(status));
+        if (page == QLatin1String("screen:Photos_Manage")) {
+            // The list's own read fails; its galleries' read (sent first,
+            // to the same address) is answered as usual, after it.
+            Fault slow;
+            slow.delayMs = 800;
+            slow.times = 1;
+            m_world->server().setFault(QStringLiteral("API/Photos_show.php"), slow);
+        }
+        QPointer<QWidget> opened;
+        if (page == QLatin1String("new:CoursesScreen")) {
+            opened = new CoursesScreen;
+            showAndSettle(opened);
+        } else if (page == QLatin1String("new:CreateTemplateScreen")) {
+            opened = new CreateTemplateScreen(1);
+            showAndSettle(opened);
+        } else {
+            opened = openPage(page);
+        }
+        QVERIFY(opened);
+
+        // Each language in turn: the one the window started in, then the
+        // other one switched to in the running window.
+        const bool startedEnglish = language == QLatin1String("en");
+        for (const bool english : {startedEnglish, !startedEnglish}) {
+            if (english != startedEnglish) {
+                m_world->setLanguage(english ? QStringLiteral("en") : QStringLiteral("ar"));
+                QCoreApplication::processEvents();
+            }
+            const QList<StateView*> views = failureViews(opened);
+            QVERIFY2(!views.isEmpty(), qPrintable(QStringLiteral("no failure view; shown: ")
+                                                  + shownTexts(opened).join(QStringLiteral(" | "))));
+            for (const StateView* view : views) {
+                const QString said = withoutMarks(view->messageLabel()->text());
+                const QString button = view->retryButton()->text();
+                QVERIFY2(said.contains(statusWords(status, english)), qPrintable(said));
+                QVERIFY2(!said.contains(QLatin1String("server page")), qPrintable(said));
+                if (english)
+                    QVERIFY2(!hasArabic(said) && !hasArabic(button), qPrintable(said + QStringLiteral(" / ") + button));
+                const QString expectedButton =
+                    status == 401 ? (english ? QStringLiteral("Sign in") : QStringLiteral("تسجيل الدخول"))
+                                  : (english ? QStringLiteral("Try again") : QStringLiteral("إعادة المحاولة"));
+                QCOMPARE(button, expectedButton);
+            }
+            // Nothing else on the page shows the server's body either.
+            for (const QString& text : shownTexts(opened))
+                QVERIFY2(!text.contains(QLatin1String("server page")), qPrintable(text));
+        }
     }
 
     void cleanup()

@@ -16,6 +16,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/StoredTextEdit.h"
 #include "UI/Design/TextField.h"
@@ -488,15 +489,17 @@ public:
         m_text->setAlignment(Qt::AlignCenter);
         m_text->setWordWrap(true);
         column->addWidget(m_text);
-        m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), this);
-        m_retry->setObjectName(QStringLiteral("attendanceRetry"));
-        m_retry->setIconName(QStringLiteral("refresh"));
-        UnsavedChangesGuard::reloadOnPress(m_retry, [this] {
+        column->addStretch(2);
+        // A failed load: the shared failure view, in the page's language.
+        m_failure = new StateView(this);
+        m_failure->setObjectName(QStringLiteral("attendanceFailure"));
+        m_failure->retryButton()->setObjectName(QStringLiteral("attendanceRetry"));
+        m_failure->setFailureHeading(QStringLiteral("خطأ: "), QStringLiteral("Error: "), false);
+        connect(m_failure, &StateView::retryRequested, this, [this] {
             if (onRetry)
                 onRetry();
         });
-        column->addWidget(m_retry, 0, Qt::AlignHCenter);
-        column->addStretch(2);
+        column->addWidget(m_failure, 1);
     }
 
     QLabel* textLabel() const { return m_text; }
@@ -506,26 +509,37 @@ public:
         m_ring->show();
         m_icon->hide();
         m_text->hide();
-        m_retry->hide();
+        m_failure->hide();
     }
 
-    void showSign(const QString& iconName, const QColor& colour, const QString& text, bool retry)
+    void showSign(const QString& iconName, const QColor& colour, const QString& text)
     {
         const ThemeData& theme = AppScope::themeOf(this);
         m_ring->hide();
+        m_failure->hide();
         m_icon->setPixmap(assets::iconPixmap(iconName, colour, 56, devicePixelRatioF()));
         m_icon->show();
         m_text->setText(text);
-        setTextColour(m_text, retry ? theme.scheme->onSurface : theme.scheme->onSurfaceVariant);
+        setTextColour(m_text, theme.scheme->onSurfaceVariant);
         m_text->show();
-        m_retry->setVisible(retry);
+    }
+
+    // words: the failure in the user's words, asked each time it shows.
+    void showFailure(std::function<QString()> words)
+    {
+        m_ring->hide();
+        m_icon->hide();
+        m_text->hide();
+        m_failure->setFailureWords(std::move(words));
+        m_failure->showFailure();
+        m_failure->show();
     }
 
 private:
     ProgressRing* m_ring = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_text = nullptr;
-    AppButton* m_retry = nullptr;
+    StateView* m_failure = nullptr;
 };
 
 // A choice of the details sheet: label, icon and colour of a mark; the
@@ -1452,16 +1466,15 @@ void AttendanceScreen::refresh()
         m_state->showLoading();
     } else if (m_loadError) {
         m_body = Body::Failure;
-        m_state->showSign(QStringLiteral("error_outline"), theme.scheme->error, QStringLiteral("خطأ: ") + attendance::failureWords(*m_loadError),
-                          true);
+        m_state->showFailure([error = *m_loadError] { return attendance::failureWords(error); });
     } else if (m_rows.isEmpty()) {
         m_body = Body::NoStudents;
         m_state->showSign(QStringLiteral("groups"), theme.scheme->onSurfaceVariant,
-                          QStringLiteral("لا يوجد طلاب في هذا الصف"), false);
+                          QStringLiteral("لا يوجد طلاب في هذا الصف"));
     } else if (filteredRows().isEmpty()) {
         m_body = Body::NoMatches;
         m_state->showSign(QStringLiteral("search_off"), theme.scheme->onSurfaceVariant,
-                          QStringLiteral("لا توجد نتائج مطابقة للبحث"), false);
+                          QStringLiteral("لا توجد نتائج مطابقة للبحث"));
     } else {
         m_body = Body::Rows;
     }

@@ -8,6 +8,7 @@
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
 #include "UI/Theme/BidiText.h"
@@ -241,19 +242,26 @@ ListState::ListState(QWidget* parent) : QWidget(parent)
     m_detail->setWordWrap(true);
     m_detail->setFont(withPixelSize(m_detail->font(), 12));
     column->addWidget(m_detail);
-    m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), this);
-    m_retry->setObjectName(QStringLiteral("courseListRetry"));
-    m_retry->setIconName(QStringLiteral("refresh"));
-    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { emit retryRequested(); });
-    column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(2);
+    // A failure is told by the shared view, in the page's language, with
+    // the sign-in for a session that ended.
+    m_failure = new StateView(this);
+    m_failure->setObjectName(QStringLiteral("courseListFailure"));
+    m_failure->retryButton()->setObjectName(QStringLiteral("courseListRetry"));
+    connect(m_failure, &StateView::retryRequested, this, &ListState::retryRequested);
+    column->addWidget(m_failure, 1);
     showLoading();
+}
+
+AppButton* ListState::retryButton() const
+{
+    return m_failure->retryButton();
 }
 
 void ListState::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_retry)
+    if (event->type() == QEvent::PaletteChange && m_failure)
         applyTheme();
 }
 
@@ -275,21 +283,21 @@ void ListState::showLoading()
     m_icon->hide();
     m_title->hide();
     m_detail->hide();
-    m_retry->hide();
+    m_failure->hide();
 }
 
-void ListState::showFailure(const QString& title, const QString& error)
+void ListState::showFailure(const QString& arabicTitle, const QString& englishTitle, const QString& state)
 {
     m_mode = Mode::Failure;
-    m_iconName = QStringLiteral("error_outline");
-    applyTheme();
+    m_iconName.clear();
     m_ring->hide();
-    m_icon->show();
-    m_title->setText(title);
-    m_title->show();
-    m_detail->setText(error);
-    m_detail->setVisible(!error.isEmpty());
-    m_retry->show();
+    m_icon->hide();
+    m_title->hide();
+    m_detail->hide();
+    m_failure->setFailureHeading(arabicTitle, englishTitle, true);
+    m_failure->setFailureWords([state] { return attendance::failureWords(state); });
+    m_failure->showFailure();
+    m_failure->show();
 }
 
 void ListState::showEmpty(const QString& iconName, const QString& title, const QString& hint)
@@ -303,7 +311,7 @@ void ListState::showEmpty(const QString& iconName, const QString& title, const Q
     m_title->show();
     m_detail->setText(hint);
     m_detail->setVisible(!hint.isEmpty());
-    m_retry->hide();
+    m_failure->hide();
 }
 
 CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const QMargins& margins, int maxWidth,

@@ -19,6 +19,7 @@
 #include <optional>
 
 class AppButton;
+class StateView;
 class ProgressRing;
 class QLabel;
 class QHBoxLayout;
@@ -112,8 +113,9 @@ QVBoxLayout* startCourseCard(const Course& course, QHBoxLayout* row, QWidget* ca
 // The square book sign at the start of a card.
 QLabel* bookSign(QWidget* parent);
 
-// Shown in place of the list: a ring while loading, the failure with its
-// text and a retry button, or the empty list's sign and texts.
+// Shown in place of the list: a ring while loading, the failure (a shared
+// failure view: its title, the failure's words and a retry button, in the
+// page's language), or the empty list's sign and texts.
 class ListState : public QWidget {
     Q_OBJECT
 public:
@@ -122,13 +124,15 @@ public:
     explicit ListState(QWidget* parent);
 
     void showLoading();
-    void showFailure(const QString& title, const QString& error);
+    // state: the failed load's state (attendance::stateText), worded when shown.
+    void showFailure(const QString& arabicTitle, const QString& englishTitle, const QString& state);
     void showEmpty(const QString& iconName, const QString& title, const QString& hint = QString());
 
     Mode mode() const { return m_mode; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* detailLabel() const { return m_detail; }
-    AppButton* retryButton() const { return m_retry; }
+    AppButton* retryButton() const;
+    StateView* failureView() const { return m_failure; }
 
 signals:
     void retryRequested();
@@ -145,7 +149,7 @@ private:
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_detail = nullptr;
-    AppButton* m_retry = nullptr;
+    StateView* m_failure = nullptr;
 };
 
 // A course screen's body: the state in a stack with the list page, the

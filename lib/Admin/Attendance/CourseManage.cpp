@@ -188,7 +188,7 @@ void CourseManage::load()
             net::freeAside(std::exchange(m_rows, std::move(read.read.rows)));
         }
         if (m_loadError)
-            m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), attendance::failureWords(*m_loadError));
+            m_state->showFailure(QStringLiteral("تعذّر تحميل الكورسات"), QStringLiteral("Could not load the courses"), *m_loadError);
         else
             m_state->showEmpty(QStringLiteral("class"), QStringLiteral("لا توجد كورسات بعد"),
                                QStringLiteral("اضغط على \"إضافة كورس\" للبدء"));

@@ -246,7 +246,7 @@ void CoursesScreen::takeCourses(quint64 generation, course_parts::CourseListAnsw
         m_coursesDay = m_selectedDay;
     }
     if (m_loadError)
-        m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), attendance::failureWords(*m_loadError));
+        m_state->showFailure(QStringLiteral("تعذّر تحميل الحصص"), QStringLiteral("Could not load the day's lessons"), *m_loadError);
     else
         m_state->showEmpty(QStringLiteral("event"), QStringLiteral("لا توجد حصص لهذا اليوم"));
     buildCards();

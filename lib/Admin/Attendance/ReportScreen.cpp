@@ -11,6 +11,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/ProgressRing.h"
+#include "UI/Design/StateView.h"
 #include "UI/ScreenRegistry.h"
 #include "UI/Theme/AppTheme.h"
 #include "Widget/PlainLabel.h"
@@ -62,26 +63,14 @@ ReportScreen::ReportScreen(QWidget* parent) : PageFrame(QStringLiteral("التق
     loadingLayout->addWidget(m_ring, 0, Qt::AlignCenter);
     m_states->addWidget(loading);
 
-    m_failureView = new QWidget(m_states);
+    // The shared failure view: the courses' failure in the page's language.
+    m_failureView = new StateView(m_states);
     m_failureView->setObjectName(QStringLiteral("reportFailureView"));
-    auto* failure = new QVBoxLayout(m_failureView);
-    failure->addStretch(1);
-    auto* icon = new QLabel(m_failureView);
-    icon->setObjectName(QStringLiteral("reportFailureIcon"));
-    failure->addWidget(icon, 0, Qt::AlignHCenter);
-    m_failure = plainLabel(QString(), m_failureView);
-    m_failure->setObjectName(QStringLiteral("reportFailureText"));
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setWordWrap(true);
-    m_failure->setFont(withPixelSize(m_failure->font(), 15, QFont::Medium));
-    failure->addWidget(m_failure);
-    m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), m_failureView);
-    m_retry->setObjectName(QStringLiteral("reportRetryButton"));
-    m_retry->setIconName(QStringLiteral("refresh"));
-    m_retry->setKeepsCase(true);
-    UnsavedChangesGuard::reloadOnPress(m_retry, [this] { reload(); });
-    failure->addWidget(m_retry, 0, Qt::AlignHCenter);
-    failure->addStretch(1);
+    m_failureView->messageLabel()->setObjectName(QStringLiteral("reportFailureText"));
+    m_failureView->retryButton()->setObjectName(QStringLiteral("reportRetryButton"));
+    m_failureView->setFailureHeading(QStringLiteral("تعذّر تحميل الكورسات: "), QStringLiteral("Could not load the courses: "),
+                                     false);
+    connect(m_failureView, &StateView::retryRequested, this, &ReportScreen::reload);
     m_states->addWidget(m_failureView);
 
     m_pageHost = new QWidget(m_states);
@@ -142,9 +131,6 @@ void ReportScreen::refreshTabBar()
                                   .arg(theme.scheme->primary.name())
                                   .arg(selected ? 600 : 400));
     }
-    if (auto* icon = m_failureView->findChild<QLabel*>(QStringLiteral("reportFailureIcon")))
-        icon->setPixmap(assets::iconPixmap(QStringLiteral("error_outline"), theme.scheme->error, 56, devicePixelRatioF()));
-    setTextColour(m_failure, theme.scheme->onSurface);
 }
 
 void ReportScreen::reload()
@@ -174,7 +160,8 @@ void ReportScreen::load()
             net::freeAside(std::exchange(m_courses, std::move(read.read.courses)));
         if (m_loadError) {
             // The courses read before stay; the tabs come back with them after a retry.
-            m_failure->setText(QStringLiteral("تعذّر تحميل الكورسات: ") + attendance::failureWords(*m_loadError));
+            m_failureView->setFailureWords([error = *m_loadError] { return attendance::failureWords(error); });
+            m_failureView->showFailure();
             m_states->setCurrentWidget(m_failureView);
         } else {
             showTabPage();
@@ -227,6 +214,16 @@ StudentReportTab* ReportScreen::studentTab() const
 CourseReportTab* ReportScreen::courseTab() const
 {
     return qobject_cast<CourseReportTab*>(m_page);
+}
+
+QLabel* ReportScreen::failureLabel() const
+{
+    return m_failureView->messageLabel();
+}
+
+AppButton* ReportScreen::retryButton() const
+{
+    return m_failureView->retryButton();
 }
 
 TeacherReportTab* ReportScreen::teacherTab() const

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppButton;
+class StateView;
 class CourseReportTab;
 class ProgressRing;
 class QLabel;
@@ -42,8 +43,8 @@ public:
     CourseReportTab* courseTab() const;
     TeacherReportTab* teacherTab() const;
 
-    QLabel* failureLabel() const { return m_failure; }
-    AppButton* retryButton() const { return m_retry; }
+    QLabel* failureLabel() const;
+    AppButton* retryButton() const;
 
 signals:
     // A course load ended (either way) and the body shows its outcome.
@@ -69,9 +70,7 @@ private:
     QList<QToolButton*> m_tabButtons;
     QStackedWidget* m_states = nullptr;
     ProgressRing* m_ring = nullptr;
-    QWidget* m_failureView = nullptr;
-    QLabel* m_failure = nullptr;
-    AppButton* m_retry = nullptr;
+    StateView* m_failureView = nullptr;
     QWidget* m_pageHost = nullptr;
     QWidget* m_page = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "UI/Design/DropDown.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RefreshNotice.h"
+#include "UI/Design/StateView.h"
 #include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
 #include "UI/Theme/AppTheme.h"
@@ -231,23 +232,19 @@ ListPages buildListPages(QWidget* parent, const QString& name, const QString& li
     loadingColumn->addWidget(pages.ring, 0, Qt::AlignCenter);
     pages.states->insertWidget(kLoadingPage, loading);
 
-    auto* messagePage = new QWidget(pages.states);
-    auto* messageColumn = new QVBoxLayout(messagePage);
-    messageColumn->setContentsMargins(24, 24, 24, 24);
-    // Server messages reach this text: shown as written.
-    pages.message = textLabel(QString(), name + QStringLiteral("Message"), AppScope::themeOf(parent).tokens.textBody,
-                              QFont::Normal, QColor(), messagePage);
-    pages.message->setAlignment(Qt::AlignCenter);
-    pages.message->setWordWrap(true);
-    messageColumn->addWidget(pages.message, 0, Qt::AlignCenter);
-    if (retry) {
-        pages.retry = new AppButton(AppButton::Outlined, QStringLiteral("إعادة المحاولة"), messagePage);
-        pages.retry->setObjectName(name + QStringLiteral("Retry"));
-        pages.retry->setIconName(QStringLiteral("refresh"));
-        pages.retry->hide();
-        UnsavedChangesGuard::reloadOnPress(pages.retry, std::move(retry));
-        messageColumn->addWidget(pages.retry, 0, Qt::AlignCenter);
-    }
+    // The empty list's text, or a failure in the page's language with the
+    // retry (the sign-in when the session ended).
+    auto* messagePage = new StateView(pages.states);
+    messagePage->setObjectName(name + QStringLiteral("State"));
+    pages.view = messagePage;
+    pages.message = messagePage->messageLabel();
+    pages.message->setObjectName(name + QStringLiteral("Message"));
+    pages.retry = messagePage->retryButton();
+    pages.retry->setObjectName(name + QStringLiteral("Retry"));
+    QObject::connect(messagePage, &StateView::retryRequested, messagePage, [retry = std::move(retry)] {
+        if (retry)
+            retry();
+    });
     pages.states->insertWidget(kMessagePage, messagePage);
     return pages;
 }
@@ -290,14 +287,17 @@ void showListState(const ListPages& pages, bool loading, const std::optional<QSt
 {
     if (pages.notice)
         pages.notice->refresh();
-    if (pages.retry)
-        pages.retry->setVisible(!loading && error.has_value());
-    if (!loading && error) {
-        pages.message->setText(*error);
+    if (loading) {
+        pages.states->setCurrentIndex(kLoadingPage);
+    } else if (error) {
+        pages.view->showFailure(*error);
         pages.states->setCurrentIndex(kMessagePage);
-        return;
+    } else if (empty) {
+        pages.view->showEmpty(emptyText);
+        pages.states->setCurrentIndex(kMessagePage);
+    } else {
+        pages.states->setCurrentIndex(kListPage);
     }
-    showListState(pages.states, pages.message, loading, std::nullopt, empty, emptyText);
 }
 
 class PrintAction : public QToolButton {

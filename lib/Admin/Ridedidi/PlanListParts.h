@@ -22,6 +22,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class RefreshNotice;
+class StateView;
 class QWidget;
 
 // Pieces shared by the plan and template lists: the class filter row, the
@@ -57,8 +58,9 @@ constexpr int kMessagePage = 2;
 
 // The state stack of a card list: the cards in a centred column at most
 // kMaxListWidth wide inside a scroll area (listName), a loading ring and a
-// centred message, with a retry button under a failure. The pages are named
-// name + "States", "Loading" and "Message", the button name + "Retry".
+// shared state view (the empty list's text, or a failure with a retry). The
+// pages are named name + "States", "Loading" and "State", its label
+// name + "Message", its button name + "Retry".
 struct ListPages {
     QStackedWidget* states = nullptr;
     // Over the cards: the line that marks cards kept from before a failed
@@ -71,6 +73,9 @@ struct ListPages {
     // The cards fillCards lays into cards, made as the list scrolls to them.
     LazyRows* rows = nullptr;
     ProgressRing* ring = nullptr;
+    // The message page: the empty list's text or the failure; its label
+    // and its retry button.
+    StateView* view = nullptr;
     QLabel* message = nullptr;
     AppButton* retry = nullptr;
 };
@@ -89,7 +94,8 @@ void fillCards(const ListPages& pages, bool show, int count, const std::function
 void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
                    bool empty, const QString& emptyText);
 // The same for pages: a failure shows its text in the user's words (see
-// PlanError::userText) over the retry button, which shows for failures only.
+// PlanError::userText) in the page's language, over the retry button, which
+// shows for failures only.
 void showListState(const ListPages& pages, bool loading, const std::optional<QString>& error, bool empty,
                    const QString& emptyText);
 

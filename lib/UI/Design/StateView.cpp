@@ -75,6 +75,14 @@ void StateView::setFailureWords(std::function<QString()> words)
     refresh();
 }
 
+void StateView::setFailureHeading(const QString& arabic, const QString& english, bool ownLine)
+{
+    m_headingArabic = arabic;
+    m_headingEnglish = english;
+    m_headingOwnLine = ownLine;
+    refresh();
+}
+
 void StateView::setState(State state, const QString& message)
 {
     m_state = state;
@@ -146,6 +154,10 @@ void StateView::refresh()
                                 QStringLiteral("تعذر التحميل. تاكد من الاتصال بالانترنيت وأعد المحاولة."));
             break;
         }
+    }
+    if (m_state == Failure && !m_headingArabic.isEmpty()) {
+        const QString heading = texts.choose(m_headingEnglish, m_headingArabic);
+        text = heading + (m_headingOwnLine ? QStringLiteral("\n") : QString()) + text;
     }
     m_message->setText(text);
     QPalette p = m_message->palette();

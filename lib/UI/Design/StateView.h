@@ -27,6 +27,10 @@ public:
     // Where a failure shown without a message takes its words (the
     // provider's reader's words), asked each time the view shows.
     void setFailureWords(std::function<QString()> words);
+    // What a failure says before its words, in the page's language: a
+    // title on a line of its own ("could not load the lessons"), or a lead
+    // on the words' line ("Error: ").
+    void setFailureHeading(const QString& arabic, const QString& english, bool ownLine);
 
     QLabel* messageLabel() const { return m_message; }
     AppButton* retryButton() const { return m_retry; }
@@ -54,6 +58,9 @@ private:
     std::function<QString()> m_words;
     State m_state = Empty;
     QString m_customMessage;
+    QString m_headingArabic;
+    QString m_headingEnglish;
+    bool m_headingOwnLine = false;
     QLabel* m_icon = nullptr;
     ProgressRing* m_ring = nullptr;
     QLabel* m_message = nullptr;

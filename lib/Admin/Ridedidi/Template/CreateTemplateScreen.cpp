@@ -618,6 +618,8 @@ void CreateTemplateScreen::buildForm()
 
     m_loadFailure = new StateView(m_stack);
     m_loadFailure->setObjectName(QStringLiteral("templateLoadFailure"));
+    m_loadFailure->setFailureHeading(QStringLiteral("فشل تحميل القالب: "), QStringLiteral("Could not load the template: "),
+                                     false);
     connect(m_loadFailure, &StateView::retryRequested, this, [this] {
         if (m_editId && !m_loading)
             loadTemplateInto(*m_editId, false);
@@ -1620,8 +1622,10 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
         // stored sections with what little was read: the failure stays on
         // screen, with a retry, instead of the form.
         m_loadFailed = !ok && !asCopy;
-        if (m_loadFailed)
-            m_loadFailure->showFailure(QStringLiteral("فشل تحميل القالب: ") + failure.userText());
+        if (m_loadFailed) {
+            m_loadFailure->setFailureWords([failure] { return failure.userText(); });
+            m_loadFailure->showFailure();
+        }
         m_stack->setCurrentIndex(m_loadFailed ? 2 : 1);
         refreshHeader();
         refreshDates();
