@@ -14,10 +14,12 @@
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
 #include "UI/Design/AppButton.h"
+#include "UI/Design/BackButton.h"
 #include "UI/Design/PageFrame.h"
 #include "UI/Design/StateView.h"
 #include "UI/ScreenRegistry.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -344,6 +346,49 @@ private slots:
         m_scheduler.advance(10 * Admin_Page::kRetryMs);
         QCoreApplication::processEvents();
         QCOMPARE(m_world->server().requestsTo(kCheckPath).size(), sent);
+    }
+
+    // The hub opened as the app bar opens it, timed by real time, its
+    // season check's connection failing, then closed by its back button
+    // between two attempts: once gone it sends nothing more, however long
+    // the run goes on. The server's log is read until it has not grown for
+    // two of the hub's retry periods.
+    // A guard: the hub of the app bar goes with its page.
+    void closedHubSendsNoMoreChecks()
+    {
+        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"));
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        m_world->show(new QWidget);
+        m_world->server().setFault(kCheckPath, Fault{.drop = true});
+        m_world->navigator->push(SlideRightRoute([] { return new Admin_Page; }, QStringLiteral("Admin_Page")));
+        m_world->navigator->finishTransition();
+        QPointer<Admin_Page> page = qobject_cast<Admin_Page*>(m_world->navigator->topPage());
+        QVERIFY(page);
+        // The first attempt and one its own retry sent.
+        QSignalSpy finished(page.data(), &Admin_Page::checkFinished);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 2 && !page->isChecking(), 4 * Admin_Page::kRetryMs + kAnswerTimeoutMs);
+        QVERIFY(m_world->server().requestsTo(kCheckPath).size() >= 2);
+
+        auto* back = page->findChild<PageFrame*>()->backButton();
+        QVERIFY(back && back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+        m_world->navigator->finishTransition();
+        QTRY_VERIFY(page.isNull());
+        const qsizetype atClose = m_world->server().requestsTo(kCheckPath).size();
+
+        qsizetype seen = atClose;
+        QElapsedTimer still;
+        still.start();
+        const bool settled = QTest::qWaitFor([&] {
+            const qsizetype now = m_world->server().requestsTo(kCheckPath).size();
+            if (now != seen) {
+                seen = now;
+                still.restart();
+            }
+            return still.elapsed() >= 2 * Admin_Page::kRetryMs;
+        }, 20 * Admin_Page::kRetryMs);
+        QVERIFY2(settled, qPrintable(QStringLiteral("still sending: %1 checks after the close").arg(seen - atClose)));
+        QCOMPARE(m_world->server().requestsTo(kCheckPath).size(), atClose);
     }
 
     // A hub that is not on screen (closed, or covered by a screen it
