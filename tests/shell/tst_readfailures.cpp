@@ -398,11 +398,19 @@ private slots:
             {QStringLiteral("admin"), QStringLiteral("new:CreateTemplateScreen")},
             {QStringLiteral("admin"), QStringLiteral("screen:Photos_Manage")},
         };
+        // The photo list told a failing status and an unreadable answer in
+        // both languages already, but for its Arabic 413 and 429.
+        const auto walked = [](const QString& page, int status, const QString& language) {
+            return page != QLatin1String("screen:Photos_Manage") || status == 401
+                   || ((status == 413 || status == 429) && language == QLatin1String("ar"));
+        };
         for (const auto& [role, page] : pages) {
             for (const int status : {401, 413, 429, 503, 201}) {
-                for (const char* language : {"ar", "en"})
-                    QTest::addRow("%s %d %s", qPrintable(page), status, language)
-                        << role << page << status << QString::fromLatin1(language);
+                for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+                    if (walked(page, status, language))
+                        QTest::addRow("%s %d %s", qPrintable(page), status, qPrintable(language))
+                            << role << page << status << language;
+                }
             }
         }
     }

@@ -266,22 +266,6 @@ void fillCards(const ListPages& pages, bool show, int count, const std::function
     pages.rows->fillColumn(show ? count : 0, make);
 }
 
-void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
-                   bool empty, const QString& emptyText)
-{
-    if (loading) {
-        states->setCurrentIndex(kLoadingPage);
-    } else if (error) {
-        message->setText(QStringLiteral("خطأ: ") + *error);
-        states->setCurrentIndex(kMessagePage);
-    } else if (empty) {
-        message->setText(emptyText);
-        states->setCurrentIndex(kMessagePage);
-    } else {
-        states->setCurrentIndex(kListPage);
-    }
-}
-
 void showListState(const ListPages& pages, bool loading, const std::optional<QString>& error, bool empty,
                    const QString& emptyText)
 {

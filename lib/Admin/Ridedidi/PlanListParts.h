@@ -89,13 +89,9 @@ void clearCards(QVBoxLayout* cards, QList<QWidget*>& widgets);
 // followed by a stretch; none when show is false. They are made as the list
 // scrolls to them (pages.rows holds those made so far).
 void fillCards(const ListPages& pages, bool show, int count, const std::function<QWidget*(int)>& make);
-// Shows the loading page, the failure ("خطأ: " and the text), emptyText when
-// the list is empty, or the list.
-void showListState(QStackedWidget* states, QLabel* message, bool loading, const std::optional<QString>& error,
-                   bool empty, const QString& emptyText);
-// The same for pages: a failure shows its text in the user's words (see
-// PlanError::userText) in the page's language, over the retry button, which
-// shows for failures only.
+// Shows the loading page, the failure in the user's words (see
+// PlanError::userText) in the page's language over the retry button,
+// emptyText when the list is empty, or the list.
 void showListState(const ListPages& pages, bool loading, const std::optional<QString>& error, bool empty,
                    const QString& emptyText);
 
