@@ -1118,7 +1118,10 @@ private slots:
         // A registered screen a builder also opens is reached through the
         // builder when, opened by name, it shows no input: a form that needs
         // what its list hands it (a plan form of the signed-in teacher).
-        if (kind == QLatin1String("builder") && screens::has(name)) {
+        const QList<walk::Page> screenRows = walk::registeredPages(true);
+        const bool screenRow = std::any_of(screenRows.cbegin(), screenRows.cend(),
+                                           [&name](const walk::Page& page) { return page.name == name; });
+        if (kind == QLatin1String("builder") && screenRow) {
             const QStringList byName = inputsOf(QStringLiteral("screen"), name, role);
             if (QTest::currentTestFailed())
                 return;
