@@ -17,6 +17,7 @@
 //   part of it, still cut before layout.
 
 #include "../home/HomeTestSupport.h"
+#include "LazyScroll.h"
 
 #include "Admin/AdminListScaffold.h"
 #include "Admin/AdsDetailsSheet.h"
@@ -887,72 +888,37 @@ private slots:
             const QVariant row = shown->property("adminRow");
             return row.isValid() ? JsonListModel::rowId(row.value<Json>()) : shown->property("listRow").toString();
         };
+        // Scrolled a page at a time, each page's cards made and laid out
+        // before the view is read (later on a busy machine), to the end and
+        // on while further pages come.
         QSet<QString> seen;
+        QStringList faults;
         QScrollBar* bar = scroll->verticalScrollBar();
-        int looksAtEnd = 0;
-        for (int step = 0; step < 20000; ++step) {
-            QTest::qWait(2);
+        const auto look = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QList<const QWidget*> inView;
-            // Rows not made yet hold their room: the view may rest on them
-            // for a turn or two, longer on a busy machine, before their cards
-            // come.
-            const auto look = [&] {
-                inView.clear();
-                const QRect view = scroll->viewport()->rect();
-                for (const QWidget* shown : content->findChildren<QWidget*>(card)) {
-                    const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
-                    if (shown->isVisible() && at.intersects(view))
-                        inView.append(shown);
-                }
-                return !inView.isEmpty();
-            };
-            (void)QTest::qWaitFor(look, 20000);
-            QVERIFY2(!inView.isEmpty(), qPrintable(QStringLiteral("no card in view at %1 of %2")
-                                                       .arg(bar->value())
-                                                       .arg(bar->maximum())));
-            std::sort(inView.begin(), inView.end(),
-                      [content](const QWidget* a, const QWidget* b) { return a->mapTo(content, QPoint()).y() < b->mapTo(content, QPoint()).y(); });
+            const QRect view = scroll->viewport()->rect();
+            for (const QWidget* shown : content->findChildren<QWidget*>(card)) {
+                const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
+                if (shown->isVisible() && at.intersects(view))
+                    inView.append(shown);
+            }
+            if (inView.isEmpty())
+                faults << QStringLiteral("no card in view at %1 of %2").arg(bar->value()).arg(bar->maximum());
+            std::sort(inView.begin(), inView.end(), [content](const QWidget* a, const QWidget* b) {
+                return a->mapTo(content, QPoint()).y() < b->mapTo(content, QPoint()).y();
+            });
             for (qsizetype i = 1; i < inView.size(); ++i) {
-                QVERIFY2(inView.at(i)->mapTo(content, QPoint()).y()
-                             >= inView.at(i - 1)->mapTo(content, QPoint(0, inView.at(i - 1)->height())).y(),
-                         "a card lies over the one before it");
+                if (inView.at(i)->mapTo(content, QPoint()).y()
+                    < inView.at(i - 1)->mapTo(content, QPoint(0, inView.at(i - 1)->height())).y())
+                    faults << QStringLiteral("a card lies over the one before it at %1").arg(bar->value());
             }
             for (const QWidget* shown : std::as_const(inView))
                 seen.insert(rowOf(shown));
-            // At the end once no further page comes.
-            if (bar->value() >= bar->maximum()) {
-                if (seen.size() >= rowsHeld())
-                    break;
-                // The next cards, and the last card's place, come a turn of
-                // the event loop later, later still on a busy machine: the
-                // view is read again, for up to ten seconds, with no scroll.
-                if (++looksAtEnd > 100)
-                    break;
-                settle();
-                QTest::qWait(100);
-                continue;
-            }
-            looksAtEnd = 0;
-            bar->setValue(bar->value() + scroll->viewport()->height() / 2);
-        }
-        // A card made as the view passed it may have been placed only after
-        // the view moved on (a busy machine's late layout): once everything
-        // is made and laid out, the list is looked through once more.
-        if (seen.size() < rowsHeld()) {
-            settle();
-            for (bar->setValue(0);; bar->setValue(bar->value() + scroll->viewport()->height() / 2)) {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                QTest::qWait(2);
-                const QRect view = scroll->viewport()->rect();
-                for (const QWidget* shown : content->findChildren<QWidget*>(card)) {
-                    const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
-                    if (shown->isVisible() && at.intersects(view))
-                        seen.insert(rowOf(shown));
-                }
-                if (bar->value() >= bar->maximum())
-                    break;
-            }
-        }
+            return !faults.isEmpty() || seen.size() >= rowsHeld();
+        };
+        lazyscroll::scrollUntil(scroll, look);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(seen.size(), rowsHeld());
         delete page;
     }

@@ -572,14 +572,19 @@ private slots:
         auto* page = m_world->show(new Activities_likes(QStringLiteral("1")));
         const auto requests = [this] { return m_world->server().requestsTo(activities_test::kLikersPath).size(); };
         QTRY_COMPARE(requests(), 1);
-        // A minute of the retries' clock, with time for each read to come back.
-        for (int step = 0; step < 20; ++step) {
-            QTest::qWait(50);
+        // The retries' clock moved on each time a retry waits for it, once the
+        // read before it has come back, until the page stops loading.
+        const auto answered = [page, &scheduler] { return !page->isLoading() || scheduler->pendingCount() > 0; };
+        QTRY_VERIFY(answered());
+        for (int retry = 0; page->isLoading(); ++retry) {
+            QVERIFY2(retry < 10, "the read is retried without end");
             scheduler->advance(Activities_likes::kRetryMs);
+            QTRY_VERIFY(answered());
         }
-        QTest::qWait(200);
-        QCOMPARE(requests(), reads);
+        // A minute more: no read of its own.
+        scheduler->advance(60000);
         QCOMPARE(scheduler->pendingCount(), 0);
+        QCOMPARE(requests(), reads);
 
         auto* failure = page->findChild<StateView*>(QStringLiteral("activityLikersFailure"));
         QVERIFY(failure);

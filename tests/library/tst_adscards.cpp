@@ -486,10 +486,10 @@ void TestAdsCards::longTextShowsCutAndWholeInItsCard()
     QVERIFY(list);
     QScrollArea* area = list->findChild<QScrollArea*>(QStringLiteral("adsCardArea"));
     QVERIFY(area);
-    for (int turn = 0; turn < 200 && act::cardsOf(list).size() < 2; ++turn) {
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        QTest::qWait(5);
-    }
+    // The second card is made once the view comes to it, however long the
+    // first card's text takes to lay out.
+    QScrollBar* bar = area->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), act::cardsOf(list).size() >= 2));
     const QList<QWidget*> cards = act::cardsOf(list);
     QCOMPARE(cards.size(), qsizetype(2));
     auto* text = cards.at(0)->findChild<QTextEdit*>(QStringLiteral("adsCardDescription"));

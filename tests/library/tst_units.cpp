@@ -294,13 +294,10 @@ private slots:
         QVERIFY(area);
         const qsizetype rows = pane->provider().items().size();
         QVERIFY(rows >= weeks.size());
-        QVERIFY(QTest::qWaitFor([pane, area, rows] {
-            QScrollBar* bar = area->verticalScrollBar();
-            bar->setValue(bar->value() + bar->pageStep());
-            return pane->cards().size() >= rows;
-        }));
+        QVERIFY(lazyscroll::scrollUntil(area, [pane, rows] { return pane->cards().size() >= rows; }));
         area->verticalScrollBar()->setValue(0);
         const QList<QWidget*> cards = pane->cards();
+        QCOMPARE(cards.size(), rows);
         QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardWeek")).mid(0, weeks.size()), weeks);
         QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardSubject")).mid(0, subjects.size()), subjects);
         QCOMPARE(units_test::unitLabelTexts(cards, QStringLiteral("unitCardWeek")).constLast(), QStringLiteral("Week1"));

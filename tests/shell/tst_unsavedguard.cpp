@@ -874,9 +874,12 @@ class tst_UnsavedGuard : public walk::WalkFixture {
     }
 
 private slots:
+    // Each row starts from the run's own clock unless it sets one: a row's
+    // day is never one an earlier row chose.
     void cleanup()
     {
         endRow();
+        services().setClock(nullptr);
         MyHomePageWindows::setOptions({});
         platform().reset();
         net::setWriteLimit(std::chrono::milliseconds(0));
@@ -1076,68 +1079,26 @@ private slots:
         QTRY_VERIFY(left());
     }
 
-    // A row for every input of every page and sheet of the walks above (and
-    // every box a page's button opens), found by opening the page.
+    // A row for every page and sheet of the walks above: each of its inputs
+    // (and every box a page's button opens), found by opening the page, is
+    // checked on the page opened anew.
     void everyInputAsksOnlyWhileChanged_data()
     {
         using namespace unsavedguard_test;
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("role");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("input");
-        // Finding the inputs opens every page: done once a run, however often
-        // the table is asked for (a shard of the class asks for it once per row
-        // it runs).
-        struct Row {
-            QString tag;
-            QString kind;
-            QString name;
-            QString role;
-            int index = -1;
-            QString input;
-        };
-        static std::optional<QList<Row>> found;
-        if (!found) {
-            found.emplace();
-            ShellHooks hooks;
-            velmora::registerShellScreens(hooks);
-            QList<std::tuple<QString, QString, QString>> pages;
-            for (const walk::Page& page : walk::registeredPages(true))
-                pages.append({QStringLiteral("screen"), page.name, page.role});
-            for (const QString& name : builderRows())
-                pages.append({QStringLiteral("builder"), name, roleOf(name)});
-            // A registered screen a builder also opens is reached through the
-            // builder when, opened by name, it shows no input: a form that needs
-            // what its list hands it (a plan form of the signed-in teacher).
-            QSet<QString> reached;
-            for (const auto& [kind, name, role] : pages) {
-                if (reached.contains(name))
-                    continue;
-                services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
-                // A page that does not open fails its row here, as in the walks above.
-                if (!start(role)) {
-                    found->append({name + QStringLiteral(": the server did not start"), kind, name, role, -1, QString()});
-                    continue;
-                }
-                const Opened opened = open(kind, name);
-                if (opened.page) {
-                    const QList<QWidget*> inputs = workInputs(opened.page);
-                    const QList<QAbstractButton*> openers = boxOpeners(opened.page);
-                    if (!inputs.isEmpty() || !openers.isEmpty())
-                        reached.insert(name);
-                    for (int i = 0; i < inputs.size() + openers.size(); ++i) {
-                        const QString input = i < inputs.size()
-                                                  ? describe(inputs.at(i))
-                                                  : QStringLiteral("box of ") + describe(openers.at(i - inputs.size()));
-                        found->append({QStringLiteral("%1: %2 %3").arg(name).arg(i).arg(input), kind, name, role, i, input});
-                    }
-                }
-                cleanup();
-            }
+        ShellHooks hooks;
+        velmora::registerShellScreens(hooks);
+        QSet<QString> named;
+        for (const walk::Page& page : walk::registeredPages(true)) {
+            QTest::newRow(qPrintable(page.name)) << QStringLiteral("screen") << page.name << page.role;
+            named.insert(page.name);
         }
-        for (const Row& row : std::as_const(*found))
-            QTest::newRow(qPrintable(row.tag)) << row.kind << row.name << row.role << row.index << row.input;
+        for (const QString& name : builderRows()) {
+            const QString tag = named.contains(name) ? name + QStringLiteral(" through its opener") : name;
+            QTest::newRow(qPrintable(tag)) << QStringLiteral("builder") << name << roleOf(name);
+        }
     }
 
     // Each input changed as the user changes it, then taken back by hand
@@ -1151,12 +1112,63 @@ private slots:
     // threw the input away without a question.
     void everyInputAsksOnlyWhileChanged()
     {
-        using namespace unsavedguard_test;
         QFETCH(QString, kind);
         QFETCH(QString, name);
         QFETCH(QString, role);
-        QFETCH(int, index);
-        QFETCH(QString, input);
+        // A registered screen a builder also opens is reached through the
+        // builder when, opened by name, it shows no input: a form that needs
+        // what its list hands it (a plan form of the signed-in teacher).
+        const QList<walk::Page> screenRows = walk::registeredPages(true);
+        const bool screenRow = std::any_of(screenRows.cbegin(), screenRows.cend(),
+                                           [&name](const walk::Page& page) { return page.name == name; });
+        if (kind == QLatin1String("builder") && screenRow) {
+            const QStringList byName = inputsOf(QStringLiteral("screen"), name, role);
+            if (QTest::currentTestFailed())
+                return;
+            if (!byName.isEmpty()) {
+                qInfo().noquote() << name << "is walked as a registered screen";
+                return;
+            }
+        }
+        const QStringList inputs = inputsOf(kind, name, role);
+        if (QTest::currentTestFailed())
+            return;
+        qInfo().noquote() << name << "inputs:" << inputs.size();
+        for (int index = 0; index < inputs.size(); ++index) {
+            qInfo().noquote() << name << index << inputs.at(index);
+            inputAsksOnlyWhileChanged(kind, name, role, index, inputs.at(index));
+            cleanup();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+private:
+    // The inputs of the page as its users open it, and the boxes its
+    // buttons open ("box of" the button), in the order the page holds them.
+    QStringList inputsOf(const QString& kind, const QString& name, const QString& role)
+    {
+        using namespace unsavedguard_test;
+        QStringList found;
+        services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
+        [&] {
+            REQUIRE_STARTED(start(role), "the local school server");
+            const Opened opened = open(kind, name);
+            QVERIFY2(opened.page, "the page did not open");
+            for (const QWidget* input : workInputs(opened.page))
+                found << describe(input);
+            for (const QAbstractButton* opener : boxOpeners(opened.page))
+                found << QStringLiteral("box of ") + describe(opener);
+        }();
+        cleanup();
+        return found;
+    }
+
+    // The input index of the page, described as input when it was found.
+    void inputAsksOnlyWhileChanged(const QString& kind, const QString& name, const QString& role, int index,
+                                   const QString& input)
+    {
+        using namespace unsavedguard_test;
         services().setClock(std::make_shared<FixedClock>(QDateTime::currentDateTime()));
         REQUIRE_STARTED(start(role), "the local school server");
         QVERIFY(index >= 0);
@@ -1289,6 +1301,7 @@ private slots:
         QTRY_VERIFY2(isLeft(opened), "a page holding nothing to lose did not leave at once");
     }
 
+private slots:
     // Every page and sheet of the walks above with a search box: what is
     // typed into its searches (the grade report's exams and students, a
     // list's names) is no work of the user's, so back leaves at once.

@@ -245,35 +245,42 @@ private slots:
     {
         hometest::World world(QStringLiteral("student"));
         QVERIFY2(world.ready, qPrintable(world.error));
-        world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 0, 20)});
+        // A full first page, three posts on the next, then the end: every
+        // read of a page gets that page, whenever it comes.
+        world.server().route(kPostsPath, [](const RecordedRequest& request) {
+            const int page = request.queryValue(QStringLiteral("_page")).toInt();
+            return Response::json(page == 0 ? postRows(QStringLiteral("1002"), 0, 20)
+                                  : page == 1 ? postRows(QStringLiteral("1002"), 20, 3)
+                                              : QByteArray("[]"));
+        });
+        const auto& provider = ProviderList::get<Profile_User_Post>();
+        const auto pageReads = [&world](int page) {
+            return hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=%1&").arg(page)).size();
+        };
+        // Each profile shows the first page, the view left at its top.
         ProfileUser* lower = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(madeCards(lower).size()), 20);
+        QTRY_VERIFY(!provider.isFirstLoadRunning() && provider.items().size() == 20 && !lower->postCards().isEmpty());
         ProfileUser* upper = openProfile(world, QStringLiteral("1002"));
-        QTRY_COMPARE(int(madeCards(upper).size()), 20);
+        QTRY_COMPARE(pageReads(0), 2);
+        QTRY_VERIFY(!provider.isFirstLoadRunning() && provider.items().size() == 20 && !upper->postCards().isEmpty());
 
         QVERIFY(world.navigator->pop());
         world.navigator->finishTransition();
-        const auto& provider = ProviderList::get<Profile_User_Post>();
         QTRY_VERIFY(!provider.isFirstLoadRunning());
         QVERIFY(provider.isLoadMoreAttached());
-        QTRY_COMPARE(int(madeCards(lower).size()), 20);
+        QTRY_VERIFY(!lower->postCards().isEmpty());
         QVERIFY(!lower->findChild<QWidget*>(QStringLiteral("profilePostsLoading"))->isVisibleTo(lower));
         // The lower profile may read its first page again when it shows once
         // more (whether it was hidden under the upper one depends on the
         // transition's timing); once no such read runs, scrolling down still
         // brings the next page.
-        QTRY_VERIFY(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=0")).size() >= 2);
         QTest::qWait(300);
         QTRY_VERIFY(!provider.isFirstLoadRunning());
-        QVERIFY(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=0")).size() <= 3);
-        world.server().setFault(kPostsPath, Fault{.status = 200, .body = postRows(QStringLiteral("1002"), 20, 3), .times = 1});
-        auto* area = lower->findChild<QScrollArea*>(QStringLiteral("profileScroll"));
-        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        // The next page's three; the server's first page answers every later
-        // read, so the view kept at the end may bring more.
-        QTRY_VERIFY(madeCards(lower).size() >= 23);
-        QVERIFY(hometest::queriesTo(world.server(), kPostsPath).filter(QStringLiteral("_page=1")).size() >= 1);
+        QVERIFY(pageReads(0) <= 3);
+        const qsizetype nextReads = pageReads(1);
+        // Every post of both pages gets its card as the view comes to it.
+        QTRY_COMPARE(madeCards(lower).size(), qsizetype(23));
+        QVERIFY(pageReads(1) > nextReads);
     }
 
     void cardActions()

@@ -61,6 +61,68 @@ std::optional<std::pair<int, int>> shardOf(const char* text)
     return std::pair{index, count};
 }
 
+// "name=weight,name=weight" (VELMORA_TEST_WEIGHTS): how long a function's
+// rows, or one row ("function:tag"), take beside the others, whose weight is
+// 1. A name ends at its entry's last '='.
+std::vector<std::pair<std::string, long>> weightsOf(const char* text)
+{
+    std::vector<std::pair<std::string, long>> weights;
+    const std::string list = text ? text : "";
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const std::string entry = list.substr(at, comma - at);
+        if (const auto equals = entry.rfind('='); equals != std::string::npos && equals > 0) {
+            const long weight = std::strtol(entry.c_str() + equals + 1, nullptr, 10);
+            if (weight > 0)
+                weights.emplace_back(entry.substr(0, equals), weight);
+        }
+        at = comma + 1;
+    }
+    return weights;
+}
+
+// The indices of rows that shard index (from 0) of count runs, in the
+// class's order. Each row, heaviest first (in the class's order among equal
+// weights), goes to the shard with the least weight so far (the first of
+// them on a tie), so that the shards end together; rows of equal weight are
+// dealt in turn, every count-th row to a shard.
+std::vector<std::size_t> rowsOfShard(const std::vector<std::string>& rows,
+                                     const std::vector<std::pair<std::string, long>>& weights, int index, int count)
+{
+    const auto weightOf = [&weights](const std::string& row) {
+        const std::string function = row.substr(0, row.find(':'));
+        long weight = 1;
+        for (const auto& [name, value] : weights) {
+            if (name == row)
+                return value;
+            if (name == function)
+                weight = value;
+        }
+        return weight;
+    };
+    std::vector<long> rowWeights;
+    for (const std::string& row : rows)
+        rowWeights.push_back(weightOf(row));
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        order[row] = row;
+    std::stable_sort(order.begin(), order.end(),
+                     [&rowWeights](std::size_t a, std::size_t b) { return rowWeights[a] > rowWeights[b]; });
+    std::vector<long> load(std::size_t(count), 0);
+    std::vector<int> shardOfRow(rows.size(), 0);
+    for (const std::size_t row : order) {
+        const auto lightest = std::min_element(load.begin(), load.end());
+        shardOfRow[row] = int(lightest - load.begin());
+        *lightest += rowWeights[row];
+    }
+    std::vector<std::size_t> own;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (shardOfRow[row] == index)
+            own.push_back(row);
+    }
+    return own;
+}
+
 // The rows of the class as "function:tag" (or the function alone when it
 // has no table), in the order the class runs them, from QTest's own listing
 // in a child process, so the parent's state is untouched. Empty when the
@@ -188,8 +250,8 @@ int main(int argc, char** argv)
         std::vector<char*> arguments{argv[0]};
         arguments.insert(arguments.end(), argv + 2, argv + argc);
         // A long class is split into CTest entries (VELMORA_TEST_SHARD=k/n):
-        // entry k runs every n-th of its rows, starting at the k-th, so each
-        // entry gets a share of every table.
+        // its rows are dealt among them by weight (rowsOfShard), so each entry
+        // gets a share of every table and of the heavy rows.
         std::vector<std::string> shardRows;
         if (const auto shard = shardOf(std::getenv("VELMORA_TEST_SHARD")); shard && argc == 2) {
             const std::vector<std::string> rows = rowsOf(test.name, test.className);
@@ -220,7 +282,8 @@ int main(int argc, char** argv)
                 if (!runsEverywhere(row))
                     dealt.push_back(row);
             }
-            for (std::size_t row = std::size_t(shard->first - 1); row < dealt.size(); row += std::size_t(shard->second))
+            for (const std::size_t row : rowsOfShard(dealt, weightsOf(std::getenv("VELMORA_TEST_WEIGHTS")),
+                                                     shard->first - 1, shard->second))
                 shardRows.push_back(dealt[row]);
             for (const std::string& row : rows) {
                 if (runsEverywhere(row))
