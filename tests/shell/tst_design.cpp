@@ -68,8 +68,8 @@ struct Host {
     AppScope* scope = nullptr;
 };
 
-// A stored text in a growing edit box on host, shown.
-StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
+// A stored text in a growing edit box on host, not shown yet.
+StoredTextEdit* inGrowingBox(Host& host, const QString& stored)
 {
     host.widget.resize(600, 900);
     auto* edit = new StoredTextEdit;
@@ -77,6 +77,13 @@ StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
     box->setGeometry(0, 0, 600, 800);
     box->growWithText();
     edit->setStoredText(stored);
+    return edit;
+}
+
+// The same, shown.
+StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
+{
+    StoredTextEdit* edit = inGrowingBox(host, stored);
     host.widget.show();
     return edit;
 }
@@ -646,12 +653,7 @@ void TestDesign::storedTextEditLaysOutWhenShown()
 {
     QFETCH(QString, stored);
     Host host(false, Qt::RightToLeft);
-    host.widget.resize(600, 900);
-    auto* edit = new StoredTextEdit;
-    auto* box = new form_pieces::EditBox(edit, QStringLiteral("الوصف"), QStringLiteral("notes"), 24, &host.widget);
-    box->setGeometry(0, 0, 600, 500);
-    box->growWithText();
-    edit->setStoredText(stored);
+    StoredTextEdit* edit = inGrowingBox(host, stored);
     QFont font = edit->font();
     if (font.pixelSize() > 0)
         font.setPixelSize(font.pixelSize() + 8);
