@@ -1393,6 +1393,11 @@ void TestRoundTrip::storedTextCutsWhereAReaderSees_data()
                + QString(limit, QLatin1Char('c'))
         << 0 << false;
     QTest::newRow("Arabic words") << QStringLiteral("كلمةٌ مشكولةٌ ").repeated(1000) << 0 << true;
+    // The last space before the cut lies a few hundred characters back.
+    QTest::newRow("a long run without spaces across the cut")
+        << QStringLiteral("كلمة ").repeated(int(limit - 150) / 5) + QString(300, QLatin1Char('x'))
+               + QStringLiteral(" كلمة").repeated(1000)
+        << 0 << true;
 }
 
 // A long text is cut into parts where a reader sees a break: a letter keeps

@@ -36,7 +36,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QThread>
@@ -66,8 +68,8 @@ struct Host {
     AppScope* scope = nullptr;
 };
 
-// A stored text in a growing edit box on host, shown.
-StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
+// A stored text in a growing edit box on host, not shown yet.
+StoredTextEdit* inGrowingBox(Host& host, const QString& stored)
 {
     host.widget.resize(600, 900);
     auto* edit = new StoredTextEdit;
@@ -75,6 +77,13 @@ StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
     box->setGeometry(0, 0, 600, 800);
     box->growWithText();
     edit->setStoredText(stored);
+    return edit;
+}
+
+// The same, shown.
+StoredTextEdit* shownInGrowingBox(Host& host, const QString& stored)
+{
+    StoredTextEdit* edit = inGrowingBox(host, stored);
     host.widget.show();
     return edit;
 }
@@ -139,6 +148,8 @@ private slots:
     void dropDownFreesALongListAside();
     void storedTextEditMovesBetweenParts();
     void storedTextEditCountsPartsAfterAnEdit();
+    void storedTextEditLaysOutWhenShown_data();
+    void storedTextEditLaysOutWhenShown();
     void passwordEyeTogglesEchoMode();
     void fieldsFollowTheirText_data();
     void fieldsFollowTheirText();
@@ -620,6 +631,73 @@ void TestDesign::storedTextEditCountsPartsAfterAnEdit()
     QCOMPARE(number->text(), counter(3, 3));
     QVERIFY(!next->isEnabled());
     QCOMPARE(edit->sendBack(), std::optional<QString>(QStringLiteral("0123456789") + stored));
+}
+
+void TestDesign::storedTextEditLaysOutWhenShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    const QString words = QStringLiteral("وصف طويل long description ");
+    QTest::newRow("one paragraph of many parts") << words.repeated(4000);
+    QTest::newRow("one paragraph of one part") << words.repeated(100);
+    QTest::newRow("paragraphs with CR LF and line separators")
+        << QString(words.repeated(30) + QStringLiteral("\u2028") + words.repeated(30) + QStringLiteral("\r\n")).repeated(4);
+}
+
+// A form gives its field the stored text, then its font and direction,
+// before the page shows: nothing of the text is laid out until then (a
+// paragraph is laid out whole, thousands of characters, each time), and
+// once shown it is laid out at the field's width in the font given, the
+// caret and the view at its start, the scroll bar reaching its end. A
+// guard on the time a long text's form takes to open, and on what it shows.
+void TestDesign::storedTextEditLaysOutWhenShown()
+{
+    QFETCH(QString, stored);
+    Host host(false, Qt::RightToLeft);
+    StoredTextEdit* edit = inGrowingBox(host, stored);
+    QFont font = edit->font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() + 8);
+    else
+        font.setPointSizeF(font.pointSizeF() + 6);
+    edit->setFont(font);
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setLayoutDirection(Qt::RightToLeft);
+
+    const QString part = stored_text_edit::partsOf(stored, StoredTextEdit::kShownLimit).first();
+    QCOMPARE(edit->document()->toRawText(), stored_text_edit::editorTextOf(part));
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+        QVERIFY2(block.layout()->lineCount() == 0, qPrintable(QStringLiteral("paragraph %1 laid out while hidden")
+                                                                  .arg(block.blockNumber())));
+
+    host.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.widget));
+    QTRY_VERIFY(edit->document()->firstBlock().layout()->lineCount() > 0);
+    const QFontMetricsF metrics(font);
+    const qreal room = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+    QTextBlock first = edit->document()->firstBlock();
+    QVERIFY(first.layout()->lineCount() > 1);
+    for (int index = 0; index < first.layout()->lineCount(); ++index) {
+        const QTextLine line = first.layout()->lineAt(index);
+        QVERIFY2(line.naturalTextWidth() <= room + 1, qPrintable(QString::number(line.naturalTextWidth())));
+        QVERIFY2(qAbs(line.height() - metrics.height()) <= 2, qPrintable(QString::number(line.height())));
+    }
+    QCOMPARE(edit->textCursor().position(), 0);
+    const QRect start = edit->cursorRect(QTextCursor(edit->document()));
+    QVERIFY2(start.top() >= 0 && start.top() < metrics.lineSpacing(), "the text's start is not at the top");
+    QCOMPARE(edit->verticalScrollBar()->value(), 0);
+    QVERIFY(edit->verticalScrollBar()->maximum() > 0);
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+    QTextCursor end(edit->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY2(edit->viewport()->rect().intersects(edit->cursorRect(end)),
+             "the scroll bar does not reach the text's end");
+    if (edit->isPartShown()) {
+        // Shown, a part moved to is laid out as it is drawn.
+        QVERIFY(edit->showNextPart());
+        QTRY_VERIFY(edit->document()->firstBlock().layout()->lineCount() > 0);
+    }
+    QVERIFY(!edit->isEdited());
+    QCOMPARE(edit->sendBack(), std::optional<QString>(stored));
 }
 
 // A field reads as its text is written: a message typed in English in an

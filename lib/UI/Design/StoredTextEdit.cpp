@@ -8,7 +8,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextDocumentLayout>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 
@@ -16,10 +18,34 @@ namespace stored_text_edit {
 
 namespace {
 
-// How far before the limit a break between words is looked for, and how
-// much text after it the boundary rules see.
+// How far before the limit a break between words is looked for (first
+// near it, where there nearly always is one, then further), and how much
+// text after it the boundary rules see. The rules are read over each
+// window anew: a window of a few dozen characters costs a few microseconds,
+// one of hundreds ten times that, for each of the hundreds of parts of a
+// text of a million characters.
+constexpr qsizetype kNearLookBack = 64;
 constexpr qsizetype kLookBack = 512;
 constexpr qsizetype kLookAhead = 32;
+// A break found this close to where a near window starts may depend on
+// what lies before it (a letter's marks, a run of flags): the far window
+// decides.
+constexpr qsizetype kNearContext = 16;
+
+// The last break a reader expects (after a space or a line end) at or
+// before at in window, where it also keeps every letter whole; 0 for none.
+qsizetype lineBreakBefore(const QString& window, qsizetype at)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
+    lines.setPosition(at);
+    for (qsizetype p = lines.isAtBoundary() ? at : lines.toPreviousBoundary(); p > 0; p = lines.toPreviousBoundary()) {
+        graphemes.setPosition(p);
+        if (graphemes.isAtBoundary())
+            return p;
+    }
+    return 0;
+}
 
 // Where the part that starts at from ends: at most limit characters on.
 // Only a window around the limit is read, so cutting a text of millions of
@@ -29,19 +55,17 @@ qsizetype partEnd(const QString& text, qsizetype from, qsizetype limit)
     const qsizetype target = from + limit;
     if (target >= text.size())
         return text.size();
+    const qsizetype end = qMin(text.size(), target + kLookAhead);
+    const qsizetype near = qMax(from, target - kNearLookBack);
+    if (const qsizetype p = lineBreakBefore(text.mid(near, end - near), target - near);
+        p >= kNearContext || (p > 0 && near == from))
+        return near + p;
     const qsizetype start = qMax(from, target - kLookBack);
-    const QString window = text.mid(start, qMin(text.size(), target + kLookAhead) - start);
+    const QString window = text.mid(start, end - start);
     const qsizetype at = target - start;
+    if (const qsizetype p = lineBreakBefore(window, at); p > 0)
+        return start + p;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window);
-    // A break a reader expects (after a space or a line end), where it also
-    // keeps every letter whole.
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, window);
-    lines.setPosition(at);
-    for (qsizetype p = lines.isAtBoundary() ? at : lines.toPreviousBoundary(); p > 0; p = lines.toPreviousBoundary()) {
-        graphemes.setPosition(p);
-        if (graphemes.isAtBoundary())
-            return start + p;
-    }
     graphemes.setPosition(at);
     if (const qsizetype p = graphemes.isAtBoundary() ? at : graphemes.toPreviousBoundary(); p > 0)
         return start + p;
@@ -144,6 +168,61 @@ QString spliced(const QString& shown, const QString& editorShown, const QString&
 
 } // namespace stored_text_edit
 
+namespace {
+
+// The editor's layout, which lays out no paragraph while the editor is
+// hidden. A paragraph is laid out whole, and a form sets a field's text,
+// font and direction before it shows, each of which would lay it out again
+// (the text once more for the caret put at its start, and all of it at no
+// width yet, in one line): a part of thousands of characters in one
+// paragraph costs milliseconds each time. A paragraph not laid out
+// measures as nothing while hidden (no caret needs keeping in view there)
+// and is laid out once shown, at the editor's width.
+class HiddenLazyLayout final : public QPlainTextDocumentLayout {
+public:
+    HiddenLazyLayout(QTextDocument* document, const QWidget* editor) : QPlainTextDocumentLayout(document), m_editor(editor)
+    {
+    }
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override
+    {
+        if (!m_editor->isVisible() && block.isValid() && block.layout()->lineCount() == 0)
+            return QRectF();
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override
+    {
+        QTextDocument* doc = document();
+        // A change of the number of paragraphs goes through the plain
+        // layout, which lays out nothing then and keeps its own count of
+        // them, compared with the document's at the next change.
+        if (m_editor->isVisible() || doc->blockCount() != m_blockCount) {
+            QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+            m_blockCount = doc->blockCount();
+            return;
+        }
+        const QTextBlock last = doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+        for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
+            block.clearLayout();
+            block.setLineCount(block.isVisible() ? 1 : 0);
+            if (block == last)
+                break;
+        }
+        emit documentSizeChanged(documentSize());
+        requestUpdate();
+    }
+
+private:
+    const QWidget* m_editor;
+    // The plain layout's count of paragraphs: one until it is told of a
+    // change of it.
+    int m_blockCount = 1;
+};
+
+} // namespace
+
 QString StoredTextEdit::partShownText()
 {
     return QStringLiteral("النص طويل: يظهر جزء منه في كل مرة، وينتقل الزران تحته بين أجزائه");
@@ -151,6 +230,11 @@ QString StoredTextEdit::partShownText()
 
 StoredTextEdit::StoredTextEdit(QWidget* parent) : QPlainTextEdit(parent), m_parts{QString()}
 {
+    const int caret = cursorWidth();
+    auto* layout = new HiddenLazyLayout(document(), this);
+    document()->setDocumentLayout(layout);
+    layout->setPaintDevice(viewport());
+    setCursorWidth(caret);
     const Languages& texts = AppScope::textsOf(parent);
     m_partBar = new QWidget(this);
     m_partBar->setObjectName(QStringLiteral("storedTextPartBar"));
