@@ -17,6 +17,7 @@
 #include "Admin/Pay/PayDashboard.h"
 #include "Admin/Ridedidi/Print/PrintReportScreen.h"
 #include "Admin/Top_Student.h"
+#include "Admin/Website/NewsPanel_Manage.h"
 #include "library/Activities_details.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
@@ -42,13 +43,16 @@ const QString kClass = QStringLiteral("77");
 const QDate kDay(2026, 3, 9);
 const QString kNote = QStringLiteral("شارك في النقاش");
 
-// One list: who opens it, the rows the server holds, how its page opens and
-// the address whose read shows its rows.
+// One list: who opens it, the rows the server holds, how its page opens,
+// the address whose read shows its rows, and the button on a row's card that
+// opens the row's page (the list is read again on the way back; none: F5
+// reads it again).
 struct List {
     QString role;
     std::function<void(SchoolServer&)> seed;
     std::function<QWidget*(hometest::World&)> open;
     QString readPath;
+    QString openButton = {};
 };
 
 Json courseRow()
@@ -99,6 +103,16 @@ void seedPhotos(SchoolServer& server)
     Fault fault = admintest::answer("[" + photos + "]");
     fault.times = -1;
     server.setFault(QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php"), fault);
+}
+
+// The ticker's lines.
+void seedTickerLines(SchoolServer& server)
+{
+    Json lines = Json::array();
+    for (int i = 0; i < kRows; ++i)
+        lines.push_back({{"panel_id", std::to_string(100 + i)}, {"panel_title", "خبر " + std::to_string(100 + i)},
+                         {"panel_date", "2025-09-01 08:00:00"}});
+    server.data().value("news_panel") = lines;
 }
 
 // The sample's first exam, once for each row.
@@ -195,6 +209,10 @@ QMap<QString, List> lists()
                List{QStringLiteral("staff"), seedCourses,
                     [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new CourseManage); },
                     QStringLiteral("API/Admin_kw/Attendance/courses.php")});
+    all.insert(QStringLiteral("ticker lines"),
+               List{QStringLiteral("admin"), seedTickerLines,
+                    [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new NewsPanel_Manage); },
+                    QStringLiteral("API/Explore/news_panel.php"), QStringLiteral("newsPanelEditButton")});
     all.insert(QStringLiteral("activity photos"),
                List{QStringLiteral("admin"), seedPhotos,
                     [](hometest::World& world) -> QWidget* {
@@ -343,8 +361,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("saved");
-        for (const QString& name : samereadkeepsplace::lists().keys())
-            QTest::addRow("%s, F5", qPrintable(name)) << name << false;
+        const QMap<QString, samereadkeepsplace::List> lists = samereadkeepsplace::lists();
+        for (auto list = lists.cbegin(); list != lists.cend(); ++list) {
+            QTest::addRow("%s, %s", qPrintable(list.key()), list->openButton.isEmpty() ? "F5" : "back from a row's page")
+                << list.key() << false;
+        }
         QTest::newRow("attendance sheet, a mark and a note saved") << QStringLiteral("attendance sheet") << true;
     }
 
@@ -380,6 +401,14 @@ private slots:
             auto* save = page->findChild<QAbstractButton*>(QStringLiteral("attendanceSaveButton"));
             QVERIFY(save);
             admintest::press(save);
+        } else if (!list.openButton.isEmpty()) {
+            // The row's page opened with the mouse, then left.
+            const int depth = m_world->navigator->depth();
+            admintest::press(card->findChild<QAbstractButton*>(list.openButton));
+            QTRY_COMPARE_WITH_TIMEOUT(m_world->navigator->depth(), depth + 1, kTimeoutMs);
+            m_world->navigator->finishTransition();
+            QVERIFY(m_world->navigator->pop());
+            m_world->navigator->finishTransition();
         } else {
             // The focus on the row's card, as after a click on it.
             QTest::keyClick(card, Qt::Key_F5);
