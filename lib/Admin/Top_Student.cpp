@@ -276,7 +276,8 @@ QList<Top_Student::ListRow> Top_Student::listRowsOf(const QList<Json>& groups)
 {
     QList<ListRow> rows;
     for (qsizetype group = 0; group < groups.size(); ++group) {
-        rows.append({group, -1, 0});
+        const Json* year = json::member(groups.at(group), "year");
+        rows.append({group, -1, 0, year ? *year : Json()});
         const Json* entries = json::member(groups.at(group), "students");
         if (!entries || !entries->is_array())
             continue;
@@ -284,7 +285,7 @@ QList<Top_Student::ListRow> Top_Student::listRowsOf(const QList<Json>& groups)
         int position = 0;
         for (std::size_t entry = 0; entry < entries->size(); ++entry) {
             if (json::isRow((*entries)[entry]))
-                rows.append({group, qsizetype(entry), ++position});
+                rows.append({group, qsizetype(entry), ++position, (*entries)[entry]});
         }
     }
     return rows;
@@ -327,15 +328,17 @@ void Top_Student::rebuild()
     // thousands of students, opens as fast as the sample's.
     if (!m_rows)
         m_rows = new LazyRows(m_area, m_column, 1, this);
-    m_listRows = listRowsOf(m_groups);
-    m_rows->reset(int(m_listRows.size()), [this](int index) { return makeRow(index); });
+    // Rows read again as they are shown change nothing on screen; changed
+    // ones keep the list's place.
+    m_rows->show(m_listRows, listRowsOf(m_groups), [this](int index) { return makeRow(index); });
     showState();
 }
 
 void Top_Student::showState()
 {
     QWidget* shown = m_area;
-    if (m_loading)
+    // Rows shown stay while they are read again.
+    if (m_loading && m_groups.isEmpty())
         shown = m_loadingView;
     else if (m_failed)
         shown = m_failure;

@@ -61,6 +61,10 @@ private:
         qsizetype group = 0;
         qsizetype entry = -1;
         int position = 0;
+        // What its card shows: the entry, or the group's year for its heading.
+        Json shown;
+
+        bool operator==(const ListRow&) const = default;
     };
     static QList<ListRow> listRowsOf(const QList<Json>& groups);
     QWidget* makeRow(int index);

@@ -26,6 +26,8 @@ public:
     Money operator-() const;
     bool isZero() const;
     bool isNegative() const;
+    // Held alike (the same digits at the same scale), so shown alike.
+    bool operator==(const Money&) const = default;
 
     // Plain decimal form, always with a fractional part: "150000.0", "0.3",
     // "-5.0", "100.5".

@@ -329,7 +329,8 @@ void Activities_details::redraw()
     const Languages& texts = AppScope::textsOf(this);
     m_frame->setTitle(m_waiting ? texts.pleaseWait() : texts.activityDetails());
     m_like->setVisible(!m_waiting);
-    if (m_waiting)
+    // Photos shown stay while they are read again.
+    if (m_waiting && m_photos.isEmpty())
         m_states->setCurrentIndex(0);
     else
         m_states->setCurrentIndex(m_failed && m_photos.isEmpty() ? 2 : 1);
@@ -340,9 +341,17 @@ void Activities_details::redraw()
 void Activities_details::rebuildGrid()
 {
     using namespace activity_details;
+    // Each row of the grid by the pictures it shows: a read whose rows are
+    // those shown changes nothing on screen, a changed one keeps the place.
+    QList<QStringList> lines;
+    for (qsizetype first = 0; first < m_photos.size(); first += kColumns) {
+        QStringList pictures;
+        for (qsizetype index = first; index < std::min(first + kColumns, m_photos.size()); ++index)
+            pictures.append(json::field(m_photos[index], "image1"));
+        lines.append(pictures);
+    }
     const QString base = photoFolder(m_id);
-    const int count = int(m_photos.size());
-    m_rows->reset((count + kColumns - 1) / kColumns, [this, base, count](int row) -> QWidget* {
+    m_rows->show(m_lines, lines, [this, base](int row) -> QWidget* {
         // One row of the grid: its photos, and room for those a short last row lacks.
         auto* line = new QWidget(m_grid);
         line->setObjectName(QStringLiteral("activityPhotoRow"));
@@ -350,14 +359,14 @@ void Activities_details::rebuildGrid()
         cells->setContentsMargins(0, 0, 0, 0);
         cells->setSpacing(0);
         const QColor fill = studentarea::coloursOf(AppScope::themeOf(this)).strip;
+        const QStringList& pictures = m_lines.at(row);
         for (int column = 0; column < kColumns; ++column) {
-            const int index = row * kColumns + column;
-            if (index >= count) {
+            if (column >= pictures.size()) {
                 // An empty place the size of a photo's, so its photos line up with those above.
                 cells->addWidget(new QWidget(line), 1);
                 continue;
             }
-            auto* cell = new PhotoCell(net::fileAddress(base, json::field(m_photos[index], "image1")), index, line);
+            auto* cell = new PhotoCell(net::fileAddress(base, pictures.at(column)), row * kColumns + column, line);
             cell->fill = fill;
             connect(cell, &PhotoCell::tapped, this, [this](int tapped) { openGallery(tapped); });
             cells->addWidget(cell, 1);

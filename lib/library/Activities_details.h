@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class StateView;
@@ -77,6 +78,8 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_grid = nullptr;
     LazyRows* m_rows = nullptr;
+    // The pictures of each row of the grid, made or not yet.
+    QList<QStringList> m_lines;
     QLabel* m_empty = nullptr;
     PullToRefresh* m_pull = nullptr;
 };

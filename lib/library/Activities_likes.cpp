@@ -167,6 +167,8 @@ Activities_likes::Activities_likes(const QString& id, QWidget* parent) : QWidget
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(10, 8, 10, 8);
     m_listColumn->setSpacing(6);
+    // The rows go above it (made as the list scrolls to them).
+    m_listColumn->addStretch(1);
     area->setWidget(m_list);
     area->setWidgetResizable(true);
     m_rows = new LazyRows(area, m_listColumn, 0, this);
@@ -239,19 +241,15 @@ void Activities_likes::redraw()
         m_states->setCurrentWidget(m_failureView);
         return;
     }
-    if (m_likers.isEmpty()) {
-        // No card is left to make of rows that have gone.
-        m_rows->fillColumn(0, {});
-        m_states->setCurrentIndex(1);
-        return;
-    }
     const studentarea::Colours colours = studentarea::coloursOf(AppScope::themeOf(this));
-    m_rows->fillColumn(int(m_likers.size()), [this, colours](int index) -> QWidget* {
-        auto* line = new LikerRow(m_likers.at(index), colours, m_list);
+    // Likers read again as shown change nothing on screen; changed ones keep the list's place.
+    m_rows->show(m_shown, m_likers, [this, colours](int index) -> QWidget* {
+        auto* line = new LikerRow(m_shown.at(index), colours, m_list);
         connect(line, &LikerRow::tapped, this, [this](const Json& liker) { admin_cards::openStudentProfile(this, liker); });
         return line;
     });
-    m_states->setCurrentIndex(2);
+    // No card is left of rows that have gone.
+    m_states->setCurrentIndex(m_likers.isEmpty() ? 1 : 2);
 }
 
 #include "Activities_likes.moc"

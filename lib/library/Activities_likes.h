@@ -60,5 +60,7 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     LazyRows* m_rows = nullptr;
+    // The likers the rows stand for, made or not yet.
+    QList<Json> m_shown;
     StateView* m_failureView = nullptr;
 };

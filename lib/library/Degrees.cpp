@@ -190,6 +190,8 @@ StudentPdfListPage::StudentPdfListPage(Kind kind, bool withTitleBar, QWidget* pa
     m_listColumn = new QVBoxLayout(m_listContent);
     m_listColumn->setContentsMargins(kListMargin, kListMargin, kListMargin, kListMargin);
     m_listColumn->setSpacing(tokens.spaceXs);
+    // The rows go above it (made as the list scrolls to them).
+    m_listColumn->addStretch(1);
     m_area->setWidget(m_listContent);
     // An answer of thousands of files opens with a screenful of cards.
     m_cards = new LazyRows(m_area, m_listColumn, 0, this);
@@ -263,7 +265,8 @@ void StudentPdfListPage::refresh()
         m_state = State::Failed;
         m_failure->showFailure(m_provider->loadFailure());
         m_states->setCurrentWidget(m_failure);
-    } else if (m_provider->isLoading()) {
+    } else if (m_provider->isLoading() && m_provider->items().isEmpty()) {
+        // Rows shown stay while they are read again.
         m_state = State::Loading;
         m_states->setCurrentWidget(m_loadingPage);
     } else if (m_provider->items().isEmpty()) {
@@ -277,16 +280,24 @@ void StudentPdfListPage::refresh()
     rebuildRows();
 }
 
-void StudentPdfListPage::rebuildRows()
+void StudentPdfListPage::rebuildRows(bool anew)
 {
-    const int count = m_state == State::Listed ? int(m_provider->items().size()) : 0;
-    m_cards->fillColumn(count, [this](int index) { return makeRow(index); });
+    const QList<Json> rows = m_state == State::Listed ? m_provider->items() : QList<Json>();
+    const auto make = [this](int index) { return makeRow(index); };
+    // A new theme or language makes every row again; a read keeps the rows
+    // unchanged and the list's place.
+    if (anew) {
+        m_cardRows = rows;
+        m_cards->reset(int(m_cardRows.size()), make);
+    } else {
+        m_cards->show(m_cardRows, rows, make);
+    }
 }
 
 QWidget* StudentPdfListPage::makeRow(int index)
 {
     using namespace pdf_list_page;
-    const Json& row = m_provider->items().at(index);
+    const Json& row = m_cardRows.at(index);
     const ThemeData& theme = AppScope::themeOf(this);
     const DesignTokens& tokens = theme.tokens;
     const Languages& texts = AppScope::textsOf(this);
@@ -385,7 +396,7 @@ bool StudentPdfListPage::event(QEvent* event)
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
         AppScope::follow(this, m_scope, [this] {
             retext();
-            rebuildRows();
+            rebuildRows(true);
             update();
         });
     }

@@ -5,6 +5,9 @@
 // else reads the sign-in text and nothing is asked. Rows open the PDF viewer.
 // Qt's PDF view offers no text selection, so the viewer has none.
 
+#include "Services/Network/Json.h"
+
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -46,7 +49,7 @@ protected:
 private:
     void load();
     void refresh();
-    void rebuildRows();
+    void rebuildRows(bool anew = false);
     void retext();
     QWidget* makeRow(int index);
     void open(int index);
@@ -66,6 +69,8 @@ private:
     QWidget* m_listContent = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     LazyRows* m_cards = nullptr;
+    // The rows the cards stand for, made or not yet.
+    QList<Json> m_cardRows;
     PullToRefresh* m_pull = nullptr;
     QPointer<QObject> m_scope;
 };

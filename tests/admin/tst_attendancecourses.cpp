@@ -700,7 +700,8 @@ private slots:
         QVERIFY(add.body.contains("&date_end=&"));
         // The new course is in the reloaded list, the user's own.
         QTRY_COMPARE_WITH_TIMEOUT(screen->courses().size(), 7, kTimeoutMs);
-        QVERIFY(cardOf(screen, QStringLiteral("courseManageCard"), QStringLiteral("7")));
+        // Its card is made as the list comes to it.
+        QTRY_VERIFY_WITH_TIMEOUT(cardOf(screen, QStringLiteral("courseManageCard"), QStringLiteral("7")), kTimeoutMs);
         QCOMPARE(screen->courses().last().startTime.value_or(QString()), QStringLiteral("08:05:00"));
         QVERIFY(!screen->courses().last().endTime);
         QCOMPARE(cardOf(screen, QStringLiteral("courseManageCard"), QStringLiteral("7"))->property("isOwner").toBool(),

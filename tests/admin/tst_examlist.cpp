@@ -726,12 +726,15 @@ private slots:
         QVERIFY(screen->pullToRefresh());
         QSignalSpy finished(screen->pullToRefresh(), &PullToRefresh::refreshFinished);
         server().setFault(kExamsPath, admintest::answer(examsAnswer({{401, QStringLiteral("جديد"), {}, 3}})));
+        const QStringList shown = cardIds(screen);
         screen->pullToRefresh()->trigger();
         QVERIFY(screen->isLoading());
-        QCOMPARE(screen->shownBody(), ExamsScreen::Body::Loading);
+        // The exams shown stay while they are read again.
+        QCOMPARE(screen->shownBody(), ExamsScreen::Body::Cards);
+        QCOMPARE(cardIds(screen), shown);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kTimeoutMs);
         QVERIFY(!screen->pullToRefresh()->isRefreshing());
-        QCOMPARE(cardIds(screen), QStringList{"401"});
+        QTRY_COMPARE_WITH_TIMEOUT(cardIds(screen), QStringList{"401"}, kTimeoutMs);
     }
 
     void onlyTheLatestLoadApplies()

@@ -566,7 +566,8 @@ private slots:
         QVERIFY(loaded.wait(kTimeoutMs));
         QCOMPARE(int(server().requestsTo(kListPath).size()), loads + 1);
         QVERIFY(server().requestsTo(editing ? kEditPath : kAddPath).isEmpty());
-        QCOMPARE(lineCards(page).size(), 3);
+        // The lines shown stay; the new one's card is made as the list comes to it.
+        QTRY_COMPARE_WITH_TIMEOUT(lineCards(page).size(), 3, kTimeoutMs);
         QCOMPARE(page->tickerText(),
                  QStringList({QStringLiteral("Holiday on Sunday"), QStringLiteral("Open day"), QStringLiteral("Added elsewhere")})
                      .join(kSeparator));

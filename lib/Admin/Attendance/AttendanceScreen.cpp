@@ -198,6 +198,8 @@ public:
         if (m_active == active)
             return;
         m_active = active;
+        // Told as well as painted.
+        setProperty("active", active);
         update();
     }
 
@@ -1095,6 +1097,7 @@ void AttendanceScreen::loadMarks(std::shared_ptr<const Json> roster, quint64 gen
             net::freeAside(std::exchange(m_rows, {}));
         } else {
             net::freeAside(std::exchange(m_rows, std::move(*sheet)));
+            m_rowsDate = m_sheetDate;
         }
         ++m_rowsGeneration;
         m_loading = false;
@@ -1461,7 +1464,8 @@ void AttendanceScreen::refresh()
     refreshButtons();
 
     const ThemeData& theme = AppScope::themeOf(this);
-    if (m_loading) {
+    // The day's rows stay on screen while they are read again.
+    if (m_loading && (m_rows.isEmpty() || m_rowsDate != m_sheetDate)) {
         m_body = Body::Loading;
         m_state->showLoading();
     } else if (m_loadError) {
@@ -1485,29 +1489,39 @@ void AttendanceScreen::refresh()
 void AttendanceScreen::refreshCards()
 {
     using namespace attendance_sheet;
-    const QList<int> shown = m_body == Body::Rows ? filteredRows() : QList<int>();
-    if (shown != m_shownRows || m_cardsGeneration != m_rowsGeneration) {
-        // A card may be the sender of the change that replaces it: the
-        // cards go later. They are made as the list scrolls to them.
-        m_cards.clear();
-        m_shownRows = shown;
-        m_lazyCards->reset(int(shown.size()), [this, shown](int at) -> QWidget* {
-            const int index = shown.at(at);
-            auto* card = new StudentCard(index, m_column);
-            card->onMark = [this, index](AttendanceMark mark) { setMark(index, mark); };
-            card->onOpen = [this, index] { editStudent(index); };
-            card->display(m_rows.at(index));
+    QList<std::pair<int, StudentAttendance>> shown;
+    if (m_body == Body::Rows) {
+        for (int index : filteredRows())
+            shown.append({index, m_rows.at(index)});
+    }
+    const bool sameRows = m_shownRows.size() == shown.size()
+        && std::equal(m_shownRows.cbegin(), m_shownRows.cend(), shown.cbegin(),
+                      [](const auto& before, const auto& after) { return before.first == after.first; });
+    if (sameRows && m_cardsGeneration == m_rowsGeneration) {
+        // A mark or a note set here: the cards show it in place.
+        m_shownRows = std::move(shown);
+        for (QWidget* made : m_lazyCards->cards()) {
+            auto* card = static_cast<StudentCard*>(made);
+            card->display(m_rows.at(card->row()));
             card->setMarksEnabled(canEdit());
-            m_cards.append(card);
-            return card;
-        });
-        m_cardsGeneration = m_rowsGeneration;
+        }
         return;
     }
-    for (StudentCard* card : m_cards) {
-        card->display(m_rows.at(card->row()));
+    // Rows read again or filtered: a card stays while its row is unchanged
+    // (its ticks and note with it), and the list keeps its place. A card may
+    // be the sender of the change that replaces it: the cards go later.
+    m_lazyCards->show(m_shownRows, shown, [this](int at) -> QWidget* {
+        const int index = m_shownRows.at(at).first;
+        auto* card = new StudentCard(index, m_column);
+        card->onMark = [this, index](AttendanceMark mark) { setMark(index, mark); };
+        card->onOpen = [this, index] { editStudent(index); };
+        card->display(m_rows.at(index));
         card->setMarksEnabled(canEdit());
-    }
+        return card;
+    });
+    for (QWidget* made : m_lazyCards->cards())
+        static_cast<StudentCard*>(made)->setMarksEnabled(canEdit());
+    m_cardsGeneration = m_rowsGeneration;
 }
 
 void AttendanceScreen::refreshCounters()

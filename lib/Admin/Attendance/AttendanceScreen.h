@@ -155,6 +155,8 @@ private:
     quint64 m_loadGeneration = 0;
     quint64 m_rowsGeneration = 0;  // counts the times the rows were replaced
     quint64 m_cardsGeneration = 0;
+    // The day the rows were read for: they stay on screen while that day is read again.
+    QDate m_rowsDate;
     std::function<void()> m_refreshDone;
 
     QPointer<QObject> m_scope;
@@ -172,11 +174,10 @@ private:
     QScrollArea* m_area = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
-    // The cards made so far, in the order of the rows shown.
-    QList<attendance_sheet::StudentCard*> m_cards;
     LazyRows* m_lazyCards = nullptr;
-    // The rows the cards stand for, made or not yet.
-    QList<int> m_shownRows;
+    // The rows the cards stand for, made or not yet: each row's place in
+    // m_rows and the row as its card shows it.
+    QList<std::pair<int, StudentAttendance>> m_shownRows;
     PullToRefresh* m_pull = nullptr;
     AppButton* m_saveButton = nullptr;
     ProgressRing* m_saveRing = nullptr;

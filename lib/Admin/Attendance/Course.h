@@ -22,6 +22,8 @@ struct Course {
 
     // The built-in subject's title ("غير محدد" for an unknown id).
     QString subjectTitle() const;
+
+    bool operator==(const Course&) const = default;
 };
 
 namespace attendance {

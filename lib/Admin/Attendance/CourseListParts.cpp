@@ -339,6 +339,8 @@ CourseListBody buildCourseList(QWidget* parent, const QString& areaName, const Q
     body.cards = new QVBoxLayout(centred);
     body.cards->setContentsMargins(0, 0, 0, 0);
     body.cards->setSpacing(2);
+    // The cards go above it (made as the list scrolls to them).
+    body.cards->addStretch(1);
     outer->addWidget(centred, 1);
     body.area->setWidget(body.column);
     // The page's background shows around the cards.

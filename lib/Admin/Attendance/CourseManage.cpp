@@ -167,8 +167,11 @@ void CourseManage::load()
 {
     m_loading = true;
     m_loadError.reset();
-    m_state->showLoading();
-    m_states->setCurrentWidget(m_state);
+    // Courses shown stay while they are read again.
+    if (m_courses.isEmpty()) {
+        m_state->showLoading();
+        m_states->setCurrentWidget(m_state);
+    }
     const quint64 generation = ++m_generation;
     // The courses are made beside the parse, off the window's thread for a long list.
     attendance::ApiService::coursesList(
@@ -202,11 +205,10 @@ void CourseManage::load()
     });
 }
 
-void CourseManage::buildCards()
+void CourseManage::buildCards(bool anew)
 {
-    // The courses change only just before their cards are made anew.
-    m_lazyCards->fillColumn(int(m_courses.size()), [this](int index) -> QWidget* {
-        const Course& course = m_courses.at(index);
+    const auto make = [this](int index) -> QWidget* {
+        const Course& course = m_cardRows.at(index);
         auto* card = new course_manage::CourseManageCard(course, isOwner(course), m_column);
         connect(card, &course_manage::CourseManageCard::editRequested, this, [this, index] {
             if (index < m_courses.size())
@@ -214,7 +216,13 @@ void CourseManage::buildCards()
         });
         connect(card, &course_manage::CourseManageCard::deleteRequested, this, [this, index] { deleteCourse(index); });
         return card;
-    });
+    };
+    if (anew) {
+        m_cardRows = m_courses;
+        m_lazyCards->reset(int(m_cardRows.size()), make);
+    } else {
+        m_lazyCards->show(m_cardRows, m_courses, make);
+    }
 }
 
 void CourseManage::changeEvent(QEvent* event)
@@ -222,7 +230,7 @@ void CourseManage::changeEvent(QEvent* event)
     PageFrame::changeEvent(event);
     // The cards take their colours when made: a new theme makes them again.
     if (event->type() == QEvent::PaletteChange && m_cards && !m_loading)
-        buildCards();
+        buildCards(true);
 }
 
 CourseFormSheet* CourseManage::openForm(const std::optional<Course>& course)

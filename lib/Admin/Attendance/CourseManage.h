@@ -55,7 +55,9 @@ protected:
 
 private:
     void load();
-    void buildCards();
+    // The cards of the courses read: those of unchanged courses stay (the
+    // list keeps its place) unless anew (a new theme) makes every one again.
+    void buildCards(bool anew = false);
     void buildBody();
     void placeAddButton();
     static bool isOwner(const Course& course);
@@ -77,6 +79,8 @@ private:
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cards = nullptr;
     LazyRows* m_lazyCards = nullptr;
+    // The courses the cards stand for, made or not yet.
+    QList<Course> m_cardRows;
     PullToRefresh* m_pull = nullptr;
     AppButton* m_add = nullptr;
 };

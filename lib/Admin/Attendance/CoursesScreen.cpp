@@ -216,8 +216,11 @@ void CoursesScreen::load()
 {
     m_loading = true;
     m_loadError.reset();
-    m_state->showLoading();
-    m_states->setCurrentWidget(m_state);
+    // The day's lessons shown stay while they are read again.
+    if (m_courses.isEmpty() || m_coursesDay != m_selectedDay) {
+        m_state->showLoading();
+        m_states->setCurrentWidget(m_state);
+    }
     const quint64 generation = ++m_generation;
     // Many lessons are read beside the parse and freed off the window's
     // thread; the reader hands the answers over in their order.
@@ -257,15 +260,22 @@ void CoursesScreen::takeCourses(quint64 generation, course_parts::CourseListAnsw
     emit loadFinished();
 }
 
-void CoursesScreen::buildCards()
+void CoursesScreen::buildCards(bool anew)
 {
-    m_lazyCards->fillColumn(int(m_courses.size()), [this, me = session().userLoginId,
-                                                   courses = m_courses](int index) -> QWidget* {
-        const Course& course = courses.at(index);
+    const auto make = [this, me = session().userLoginId](int index) -> QWidget* {
+        const Course& course = m_cardRows.at(index);
         auto* card = new courses_screen::CourseCard(course, course.teacherId == me, mayOpen(course), m_column);
         connect(card, &courses_screen::CourseCard::tapped, this, [this, index] { openCourse(index); });
         return card;
-    });
+    };
+    // Another day's lessons are another list.
+    if (anew || m_cardsDay != m_coursesDay) {
+        m_cardRows = m_courses;
+        m_cardsDay = m_coursesDay;
+        m_lazyCards->reset(int(m_cardRows.size()), make);
+    } else {
+        m_lazyCards->show(m_cardRows, m_courses, make);
+    }
 }
 
 void CoursesScreen::changeEvent(QEvent* event)
@@ -273,7 +283,7 @@ void CoursesScreen::changeEvent(QEvent* event)
     PageFrame::changeEvent(event);
     // The cards take their colours when made: a new theme makes them again.
     if (event->type() == QEvent::PaletteChange && m_cards && !m_loading)
-        buildCards();
+        buildCards(true);
 }
 
 void CoursesScreen::openCourse(int index)

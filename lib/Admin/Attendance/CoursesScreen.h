@@ -60,7 +60,9 @@ private:
     void load();
     // The lessons read for the load of generation (a later load's drop it).
     void takeCourses(quint64 generation, course_parts::CourseListAnswer& read);
-    void buildCards();
+    // The cards of the courses read: those of unchanged courses stay (the
+    // list keeps its place) unless anew (a new theme) makes every one again.
+    void buildCards(bool anew = false);
     void buildDayFilter();
     void refreshChips();
     void buildBody();
@@ -87,5 +89,8 @@ private:
     QWidget* m_column = nullptr;
     QVBoxLayout* m_cards = nullptr;
     LazyRows* m_lazyCards = nullptr;
+    // The courses the cards stand for, made or not yet, and their day.
+    QList<Course> m_cardRows;
+    std::optional<QString> m_cardsDay;
     PullToRefresh* m_pull = nullptr;
 };

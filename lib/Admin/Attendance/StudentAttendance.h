@@ -17,4 +17,6 @@ struct StudentAttendance {
     std::optional<QString> participationNote;  // "participation" when not empty
 
     static StudentAttendance fromJson(const Json& row);
+
+    bool operator==(const StudentAttendance&) const = default;
 };

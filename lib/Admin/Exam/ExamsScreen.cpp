@@ -414,7 +414,8 @@ QList<int> ExamsScreen::shownIndexes() const
 
 ExamsScreen::Body ExamsScreen::shownBody() const
 {
-    if (m_loading)
+    // Exams shown stay while they are read again.
+    if (m_loading && m_exams.isEmpty())
         return Body::Loading;
     if (m_failed)
         return Body::Failure;
@@ -516,6 +517,7 @@ void ExamsScreen::refreshChips()
 void ExamsScreen::clearCards()
 {
     m_lazyCards->reset(0, {});
+    m_cardRows.clear();
 }
 
 void ExamsScreen::refreshBody()
@@ -532,10 +534,12 @@ void ExamsScreen::refreshBody()
     if (m_notice)
         m_notice->refresh();
     if (body == Body::Cards) {
-        // The list as read now (shared, not copied) and the places of the exams it shows.
-        const QList<int> shown = shownIndexes();
-        m_lazyCards->reset(int(shown.size()), [this, exams = m_exams, shown](int index) -> QWidget* {
-            const StudentExam& exam = exams.at(shown.at(index));
+        // A list read again keeps the cards of unchanged exams and its place.
+        QList<StudentExam> shown;
+        for (int index : shownIndexes())
+            shown.append(m_exams.at(index));
+        m_lazyCards->show(m_cardRows, shown, [this](int index) -> QWidget* {
+            const StudentExam& exam = m_cardRows.at(index);
             auto* card = new exam_list::ExamCard(exam, isOwn(exam), m_cardBox);
             connect(card, &exam_list::ExamCard::openRequested, this, [this, exam] { openExam(exam); });
             connect(card, &exam_list::ExamCard::editRequested, this, [this, exam] { editExam(exam); });
@@ -667,6 +671,7 @@ void ExamsScreen::changeEvent(QEvent* event)
         m_clear->setIcon(assets::icon(QStringLiteral("close"), AppScope::themeOf(this).iconColor));
     if (event->type() == QEvent::PaletteChange && m_cardColumn && !m_loading) {
         refreshChips();
+        clearCards();
         refreshBody();
     }
 }

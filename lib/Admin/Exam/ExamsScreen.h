@@ -129,6 +129,8 @@ private:
     QWidget* m_cardBox = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     LazyRows* m_lazyCards = nullptr;
+    // The exams the cards stand for, made or not yet.
+    QList<StudentExam> m_cardRows;
     AppButton* m_add = nullptr;
 };
 

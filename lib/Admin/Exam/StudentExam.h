@@ -26,4 +26,6 @@ struct StudentExam {
     static StudentExam fromJson(const Json& row);
     // Every field but the staff name, numbers as JSON numbers.
     Json toJson() const;
+
+    bool operator==(const StudentExam&) const = default;
 };

@@ -1104,8 +1104,7 @@ void examDegreeReport::refreshTicks()
     if (m_selectedRow->isAncestorOf(QApplication::focusWidget()))
         m_examScroll->setFocus(Qt::OtherFocusReason);
     refreshSelectedBar();
-    for (QWidget* card : m_examList->findChildren<QWidget*>(QStringLiteral("reportExamCard"), Qt::FindDirectChildrenOnly))
-        static_cast<ExamCard*>(card)->setTicked(m_ticked.contains(card->property("examId").toInt()));
+    showTicks();
     refreshBuildButton();
 }
 
@@ -1180,15 +1179,34 @@ void examDegreeReport::refreshExamList()
     using namespace exam_degree_report;
     const QList<StudentExam> shown = filteredExams();
     m_noExamMatch->setVisible(shown.isEmpty());
-    // A card made later shows the ticks of its time.
-    m_examCards->reset(int(shown.size()), [this, shown](int index) -> QWidget* {
-        const StudentExam& exam = shown.at(index);
+    const auto make = [this](int index) -> QWidget* {
+        const StudentExam& exam = m_examRows.at(index);
         const int id = exam.examId;
         return new ExamCard(exam, m_ticked.contains(id), [this, id] {
             // The card may go with a rebuild: toggle once the click is over.
             QMetaObject::invokeMethod(this, [this, id] { toggleExam(id); }, Qt::QueuedConnection);
         }, m_examList);
-    });
+    };
+    // Other filters show another list; the same ones read again keep the
+    // cards of unchanged exams (their ticks with them) and the list's place.
+    const QStringList filters{m_classFilter ? QString::number(*m_classFilter) : QString(),
+                              m_subjectFilter ? QString::number(*m_subjectFilter) : QString(),
+                              m_yearFilter.value_or(QString()), m_typeFilter.value_or(QString()), m_examSearchText};
+    if (filters != m_examFilters) {
+        m_examFilters = filters;
+        m_examRows = shown;
+        m_examCards->reset(int(m_examRows.size()), make);
+    } else {
+        m_examCards->show(m_examRows, shown, make);
+        showTicks();
+    }
+}
+
+void examDegreeReport::showTicks()
+{
+    using namespace exam_degree_report;
+    for (QWidget* card : m_examList->findChildren<QWidget*>(QStringLiteral("reportExamCard"), Qt::FindDirectChildrenOnly))
+        static_cast<ExamCard*>(card)->setTicked(m_ticked.contains(card->property("examId").toInt()));
 }
 
 void examDegreeReport::refreshBuildButton()

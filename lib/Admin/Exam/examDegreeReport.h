@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -124,6 +125,8 @@ private:
     // The ticks shown after one changed: the cards, the ticked row and the
     // build button; the list itself stays.
     void refreshTicks();
+    // The made exam cards show the ticks held.
+    void showTicks();
     void refreshExamList();
     void refreshBuildButton();
     void refreshReport();
@@ -170,6 +173,9 @@ private:
     QWidget* m_examList = nullptr;
     // The exams' cards, made as the list scrolls to them.
     LazyRows* m_examCards = nullptr;
+    // The exams the cards stand for (made or not yet) and the filters they were chosen by.
+    QList<StudentExam> m_examRows;
+    QStringList m_examFilters{QStringLiteral("-")};
     QWidget* m_noExamMatch = nullptr;
     QWidget* m_bottomBar = nullptr;
     AppButton* m_buildButton = nullptr;

@@ -393,6 +393,15 @@ PayDashboard::PayDashboard(QWidget* parent) : QWidget(parent)
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
+    auto* head = new QWidget(column);
+    m_head = new QVBoxLayout(head);
+    m_head->setContentsMargins(0, 0, 0, 16);
+    m_head->setSpacing(10);
+    m_column->addWidget(head);
+    // The class cards are made as the list scrolls to them: a season of
+    // thousands of classes opens as fast as one of ten.
+    m_lazyCards = new LazyRows(m_area, m_column, 1, this);
+    m_column->addStretch(1);
     centre->addWidget(column, 1, Qt::AlignTop);
     m_area->setWidget(page);
     m_states->addWidget(m_area);
@@ -409,6 +418,7 @@ PayDashboard::~PayDashboard()
     providers::dropRead(m_read);
     // A season of many classes is freed off the window's thread.
     net::freeAside(std::move(m_cards));
+    net::freeAside(std::move(m_cardRows));
 }
 
 void PayDashboard::load()
@@ -468,10 +478,11 @@ void PayDashboard::rebuild()
     using namespace pay_dashboard_screen;
     // The summary tiles sit in a row of their own: they go too, or the old
     // ones (in the old theme's colours) would show through the new ones.
-    report_ui::clearLayout(m_column);
+    report_ui::clearLayout(m_head);
     const ThemeData& theme = AppScope::themeOf(this);
+    const bool recolour = theme.isDark() != m_dark;
     m_dark = theme.isDark();
-    QWidget* holder = m_column->parentWidget();
+    QWidget* holder = m_head->parentWidget();
     const pay_dashboard::Totals sums = totals();
 
     auto* tiles = new QHBoxLayout;
@@ -483,7 +494,7 @@ void PayDashboard::rebuild()
                                  QStringLiteral("paySummaryRequired"), pending(m_dark), m_dark, holder), 1);
     tiles->addWidget(summaryTile(QStringLiteral("error_outline"), money(sums.remaining()), QStringLiteral("المتبقي"),
                                  QStringLiteral("paySummaryRemaining"), owed(m_dark), m_dark, holder), 1);
-    m_column->addLayout(tiles);
+    m_head->addLayout(tiles);
 
     auto* banner = new QFrame(holder);
     banner->setObjectName(QStringLiteral("payPaidBanner"));
@@ -502,33 +513,34 @@ void PayDashboard::rebuild()
     paid->setWordWrap(true);
     bannerLine->addWidget(paid);
     bannerLine->addStretch(1);
-    m_column->addWidget(banner);
+    m_head->addWidget(banner);
     // Classes with a figure absent or unreadable are not in the sums above: name them.
     if (!sums.leftOut.isEmpty()) {
         QLabel* leftOut = label(pay_dashboard::leftOutText(sums.leftOut), QStringLiteral("payLeftOut"), 13,
                                 QFont::DemiBold, owed(m_dark), holder);
         leftOut->setWordWrap(true);
-        m_column->addWidget(leftOut);
+        m_head->addWidget(leftOut);
     }
-    m_column->addSpacing(16 - m_column->spacing());
-
-    // The class cards are made as the list scrolls to them: a season of
-    // thousands of classes opens as fast as one of ten.
-    const int at = m_column->count();
-    m_column->addStretch(1);
-    // Made anew with the column: the lines above the cards vary.
-    delete m_lazyCards;
-    m_lazyCards = new LazyRows(m_area, m_column, at, this);
-    m_lazyCards->reset(int(m_cards.size()), [this, holder](int index) -> QWidget* {
-        return classCard(m_cards.at(index), AppScope::themeOf(this), holder);
-    });
+    // A read whose classes equal those shown leaves their cards as they are,
+    // a changed one keeps the list's place; a new theme colours them anew.
+    QWidget* cards = m_column->parentWidget();
+    const auto make = [this, cards](int index) -> QWidget* {
+        return classCard(m_cardRows.at(index), AppScope::themeOf(this), cards);
+    };
+    if (recolour) {
+        m_cardRows = m_cards;
+        m_lazyCards->reset(int(m_cardRows.size()), make);
+    } else {
+        m_lazyCards->show(m_cardRows, m_cards, make);
+    }
     showState();
 }
 
 void PayDashboard::showState()
 {
     m_refresh->setIcon(assets::icon(QStringLiteral("refresh"), AppScope::themeOf(this).scheme->onSurface));
-    if (m_loading) {
+    // Figures shown stay while they are read again.
+    if (m_loading && !m_answered) {
         m_state->showLoading();
         m_states->setCurrentWidget(m_state);
     } else if (!m_failure.isEmpty()) {

@@ -84,7 +84,11 @@ private:
     StateView* m_state = nullptr;
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
+    // The figures above the class cards, made anew with each answer.
+    QVBoxLayout* m_head = nullptr;
     LazyRows* m_lazyCards = nullptr;
+    // The classes the cards stand for, made or not yet.
+    QList<pay_dashboard::ClassCard> m_cardRows;
     PullToRefresh* m_pull = nullptr;
     RefreshNotice* m_notice = nullptr;
 };

@@ -42,6 +42,8 @@ struct TypeSummary {
     Figure costFigure = Figure::Read;
     Figure paidFigure = Figure::Read;
     Figure requiredFigure = Figure::Read;
+
+    bool operator==(const TypeSummary&) const = default;
 };
 
 // One class card.
@@ -57,6 +59,8 @@ struct ClassCard {
     std::optional<QString> createDate;
     // Fee types in the vocabulary's order, only those the class holds.
     QList<TypeSummary> types;
+
+    bool operator==(const ClassCard&) const = default;
 
     // Both class amounts read: the card's figures and the sums may use them.
     bool amountsRead() const { return amountsFigure() == Figure::Read; }

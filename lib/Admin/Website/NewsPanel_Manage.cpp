@@ -411,8 +411,9 @@ void NewsPanel_Manage::rebuild()
     m_band->setVisible(preview);
 
     QWidget* column = m_column->parentWidget();
-    m_cards->reset(int(m_panelList.size()), [this, column, rows = m_panelList](int index) -> QWidget* {
-        auto* card = new LineCard(rows.at(index), this, column);
+    // Lines read again as shown change nothing on screen; changed ones keep the list's place.
+    m_cards->show(m_cardRows, m_panelList, [this, column](int index) -> QWidget* {
+        auto* card = new LineCard(m_cardRows.at(index), this, column);
         card->setDeleting(m_deleting);
         return card;
     });

@@ -99,6 +99,8 @@ private:
     QScrollArea* m_area = nullptr;
     QVBoxLayout* m_column = nullptr;
     LazyRows* m_cards = nullptr;
+    // The lines the cards stand for, made or not yet.
+    QList<Json> m_cardRows;
     QLabel* m_empty = nullptr;
     FloatingButton* m_add = nullptr;
 };

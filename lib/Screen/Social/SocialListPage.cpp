@@ -172,13 +172,14 @@ void SocialListPage::rebuildRows()
     while (kept < m_shown.size() && kept < items.size() && m_shown[kept] == items[kept])
         ++kept;
     const bool grew = kept > 0 && kept == m_shown.size() && m_rows->count() == m_shown.size();
-    m_shown = items;
+    const QList<Json> before = std::exchange(m_shown, items);
     if (grew) {
         m_rows->grow(int(items.size()));
         return;
     }
-    // An answer of thousands of rows opens with a screenful of them.
-    m_rows->reset(int(items.size()), [this](int index) -> QWidget* {
+    // An answer of thousands of rows opens with a screenful of them; one
+    // read again keeps the rows unchanged and the list's place.
+    m_rows->update(before, m_shown, [this](int index) -> QWidget* {
         QWidget* column = m_area->widget();
         if (QWidget* row = buildRow(m_shown.at(index), index, column))
             return row;

@@ -22,6 +22,7 @@
 #include "UI/Theme/DesignTokens.h"
 #include "Widget/LazyRows.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -236,6 +237,10 @@ void PrintReportScreen::buildBody()
     // The sections follow the summary card.
     m_sections = new LazyRows(area, m_cardsLayout, 1, this);
     m_states->insertWidget(ReportPage, area);
+    new PullToRefresh(area, [this](std::function<void()> done) {
+        load();
+        done();
+    });
 
     body()->addWidget(m_states, 1);
 }
@@ -305,7 +310,8 @@ void PrintReportScreen::refresh()
 {
     using namespace print_report_screen;
     m_print->setVisible(m_report.has_value() && !m_loading);
-    if (m_loading) {
+    // A report shown stays while it is read again.
+    if (m_loading && !m_report) {
         m_states->setCurrentIndex(LoadingPage);
     } else if (m_errorText) {
         m_errorLabel->setText(QStringLiteral("خطأ: ") + *m_errorText);
@@ -317,17 +323,24 @@ void PrintReportScreen::refresh()
 
 void PrintReportScreen::showReport()
 {
-    if (m_summary) {
-        m_cardsLayout->removeWidget(m_summary);
-        m_summary->hide();
-        m_summary->deleteLater();
+    const StudentWeeklyReport& report = *m_report;
+    const QStringList summary{report.studentName(), report.week(), report.className(), report.coordinatorName(),
+                              report.hasMultipleTeachers() ? QString() : report.singleTeacherName().value_or(QString())};
+    if (!m_summary || summary != m_summaryShown) {
+        if (m_summary) {
+            m_cardsLayout->removeWidget(m_summary);
+            m_summary->hide();
+            m_summary->deleteLater();
+        }
+        m_summary = summaryCard(report, m_cards);
+        m_cardsLayout->insertWidget(0, m_summary);
+        m_summary->show();
+        m_summaryShown = summary;
     }
-    m_summary = summaryCard(*m_report, m_cards);
-    m_cardsLayout->insertWidget(0, m_summary);
-    m_summary->show();
-    const QList<ReportSection> sections = m_report->sections();
-    m_sections->reset(int(sections.size()),
-                      [this, sections](int index) { return sectionCard(sections.at(index), m_cards); });
+    // A report read again as shown changes nothing on screen; a changed one
+    // keeps its place.
+    m_sections->show(m_shownSections, report.sections(),
+                     [this](int index) { return sectionCard(m_shownSections.at(index), m_cards); });
 }
 
 QWidget* PrintReportScreen::summaryCard(const StudentWeeklyReport& report, QWidget* parent) const

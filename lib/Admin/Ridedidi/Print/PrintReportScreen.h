@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -72,8 +73,12 @@ private:
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardsLayout = nullptr;
     QWidget* m_summary = nullptr;
-    // The sections' cards, made as the report scrolls to them.
+    // What the summary card shows, to make it anew only when that changed.
+    QStringList m_summaryShown;
+    // The sections' cards, made as the report scrolls to them, and the
+    // sections they stand for.
     LazyRows* m_sections = nullptr;
+    QList<ReportSection> m_shownSections;
 };
 
 // Registers "PrintReportScreen" {"planId": int}.
