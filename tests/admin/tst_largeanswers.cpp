@@ -884,8 +884,8 @@ private slots:
 
         // A row is its id where the card carries its row, else the row it was made for.
         const auto rowOf = [](const QWidget* shown) {
-            const QVariant row = shown->property("adminRow");
-            return row.isValid() ? JsonListModel::rowId(row.value<Json>()) : shown->property("listRow").toString();
+            const Json* row = AdminListScaffold::rowOf(shown);
+            return row ? JsonListModel::rowId(*row) : shown->property("listRow").toString();
         };
         QSet<QString> seen;
         QScrollBar* bar = scroll->verticalScrollBar();
