@@ -52,28 +52,47 @@ public:
         m_empty->setAlignment(Qt::AlignCenter);
         m_empty->setWordWrap(true);
         m_empty->hide();
-        // The heights follow the rows before the column does.
-        connect(&provider, &QAbstractItemModel::modelReset, this, [this] { forgetHeights(); });
-        connect(&provider, &QAbstractItemModel::layoutChanged, this, [this] { forgetHeights(); });
+        // The heights and the cards follow the rows before the column does.
+        connect(&provider, &QAbstractItemModel::modelReset, this, [this] {
+            ++m_generation;
+            forgetHeights();
+        });
+        connect(&provider, &QAbstractItemModel::layoutChanged, this, [this] {
+            ++m_generation;
+            forgetHeights();
+        });
         connect(&provider, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
             if (first <= m_heights.size())
                 m_heights.insert(first, last - first + 1, kUnknown);
+            markChanged(first, std::numeric_limits<int>::max());
             changed();
         });
         connect(&provider, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
             if (first < m_heights.size())
                 m_heights.remove(first, std::min<qsizetype>(last - first + 1, m_heights.size() - first));
+            markChanged(first, std::numeric_limits<int>::max());
             changed();
         });
         connect(&provider, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                     for (int row = topLeft.row(); row <= bottomRight.row() && row < m_heights.size(); ++row)
                         m_heights[row] = kUnknown;
+                    markChanged(topLeft.row(), bottomRight.row());
                     changed();
                 });
     }
 
     QLabel* emptyLabel() const { return m_empty; }
+
+    // The row card was made for, as the list holds it; null for a card the
+    // rows have changed under (it goes at the next pass) or no card of it.
+    const Json* rowOf(const QWidget* card) const
+    {
+        const QVariant index = card->property(kRowIndex);
+        if (!m_provider || !index.isValid() || isStale(index.toInt(), card) || entryAt(index.toInt()) != card)
+            return nullptr;
+        return &m_provider->items().at(index.toInt());
+    }
 
     void setEmptyText(const QString& text)
     {
@@ -127,21 +146,18 @@ protected:
 
     QWidget* makeEntry(int index) override
     {
-        const Json& row = m_provider->items()[index];
-        QWidget* card = m_cards.make(row, index, this);
-        card->setProperty("adminRow", QVariant::fromValue(row));
+        QWidget* card = m_cards.make(m_provider->items()[index], index, this);
+        card->setProperty(kRowIndex, index);
         card->setProperty("adminGeneration", m_generation);
         return card;
     }
 
-    bool isStale(int index, const QWidget* entry) const override
+    // A card keeps its row's index, never a copy of a row of megabytes: the
+    // rows' own signals say which cards no longer show their rows.
+    bool isStale(int, const QWidget* entry) const override
     {
-        if (entry->property("adminGeneration").toULongLong() != m_generation)
-            return true;
-        // Compared where it is held: a copy of a row of megabytes at every pass would hold the window.
-        const QVariant shown = entry->property("adminRow");
-        const auto* row = static_cast<const Json*>(shown.constData());
-        return shown.metaType() != QMetaType::fromType<Json>() || *row != m_provider->items()[index];
+        return entry->property("adminGeneration").toULongLong() != m_generation
+            || entry->property(kRowChanged).toBool();
     }
 
     int contentHeight() const override
@@ -190,6 +206,18 @@ protected:
 private:
     // A screen may count a card at a negative height (one that takes its gap back).
     static constexpr int kUnknown = std::numeric_limits<int>::min();
+    static constexpr const char* kRowIndex = "adminRowIndex";
+    static constexpr const char* kRowChanged = "adminRowChanged";
+
+    // The cards of the rows from first to last no longer show their rows.
+    void markChanged(int first, int last)
+    {
+        for (QWidget* card : entryWidgets()) {
+            const int index = card->property(kRowIndex).toInt();
+            if (index >= first && index <= last)
+                card->setProperty(kRowChanged, true);
+        }
+    }
 
     bool showsEmpty() const
     {
@@ -405,6 +433,15 @@ AdminListScaffold::~AdminListScaffold()
 QLabel* AdminListScaffold::emptyLabel() const
 {
     return m_column->emptyLabel();
+}
+
+const Json* AdminListScaffold::rowOf(const QWidget* card)
+{
+    for (const QWidget* up = card ? card->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (const auto* column = dynamic_cast<const admin_scaffold::CardColumn*>(up))
+            return column->rowOf(card);
+    }
+    return nullptr;
 }
 
 bool AdminListScaffold::isShowingLoading() const

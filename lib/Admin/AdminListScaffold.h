@@ -91,6 +91,9 @@ public:
     QAction* refreshAction() const { return m_refreshAction; }
     ListFooter* footer() const { return m_footer; }
     QLabel* emptyLabel() const;
+    // The row a card of a list was made for, as its list holds it (cards keep
+    // their row's index, never a copy); null for anything else.
+    static const Json* rowOf(const QWidget* card);
     // The failure view, shown when the first page failed and no rows are held.
     StateView* failureView() const { return m_failure; }
     bool isShowingFailure() const;

@@ -4,9 +4,19 @@
 
 #include <QRegularExpression>
 
+#include <mutex>
+
 namespace pay {
 
 namespace payment_record {
+
+// The row's key of each text, in Payment::Text's order.
+constexpr std::array<const char*, 8> kTextKeys{"student", "title", "payment_type", "payment_method",
+                                               "currency", "year", "date", "note"};
+
+// A text stored longer than this (in bytes) is read when first asked for:
+// no real name, code or note comes near it.
+constexpr std::size_t kReadLater = 4096;
 
 // A payment number: a whole number, as digits or as a JSON number.
 bool isNumber(const Json& row)
@@ -24,6 +34,33 @@ bool isNumber(const Json& row)
 
 } // namespace payment_record
 
+struct Payment::Texts {
+    std::mutex lock;
+    std::array<std::optional<std::optional<QString>>, std::size_t(Text::Count)> read;
+};
+
+const std::optional<QString>& Payment::stored(Text which) const
+{
+    static const std::optional<QString> none;
+    if (!m_texts)
+        return none;
+    const std::lock_guard<std::mutex> hold(m_texts->lock);
+    std::optional<std::optional<QString>>& slot = m_texts->read[std::size_t(which)];
+    if (!slot)
+        slot = valueText(*m_row, payment_record::kTextKeys[std::size_t(which)]);
+    return *slot;
+}
+
+QString Payment::text(Text which) const
+{
+    return stored(which).value_or(QString());
+}
+
+std::optional<QString> Payment::note() const
+{
+    return noteOf(stored(Text::Note));
+}
+
 Payment Payment::of(std::shared_ptr<const Json> row)
 {
     Payment payment;
@@ -32,13 +69,12 @@ Payment Payment::of(std::shared_ptr<const Json> row)
     payment.m_row = std::move(row);
     const Json& r = *payment.m_row;
     payment.id = textOf(r, "pay_id");
-    payment.student = textOf(r, "student");
-    payment.className = textOf(r, "title");
-    payment.feeType = textOf(r, "payment_type");
-    payment.method = textOf(r, "payment_method");
-    payment.currency = textOf(r, "currency");
-    payment.year = textOf(r, "year");
-    payment.date = textOf(r, "date");
+    payment.m_texts = std::make_shared<Texts>();
+    for (std::size_t which = 0; which < payment_record::kTextKeys.size(); ++which) {
+        const Json* value = json::member(r, payment_record::kTextKeys[which]);
+        if (!value || !value->is_string() || value->get_ref<const std::string&>().size() <= payment_record::kReadLater)
+            payment.m_texts->read[which] = valueText(r, payment_record::kTextKeys[which]);
+    }
     payment.amountStored = valueText(r, "money");
     if (payment.amountStored)
         payment.amount = Money::parse(*payment.amountStored);
@@ -48,7 +84,6 @@ Payment Payment::of(std::shared_ptr<const Json> row)
     payment.paidStored = valueText(r, "total_paid_by_student");
     if (payment.paidStored)
         payment.paid = Money::parse(*payment.paidStored);
-    payment.note = noteOf(r);
     payment.feesComplete = pay::feesComplete(r);
     return payment;
 }
@@ -71,12 +106,12 @@ std::optional<QString> Payment::unreadable(const Json& row)
 
 QString Payment::feeLabel() const
 {
-    return pay::feeLabel(feeType);
+    return pay::feeLabel(feeType());
 }
 
 QString Payment::amountText() const
 {
-    return amount ? moneyText(*amount, currency) : amountStored.value_or(absentText());
+    return amount ? moneyText(*amount, currency()) : amountStored.value_or(absentText());
 }
 
 std::optional<Money> Payment::remaining() const
@@ -88,7 +123,11 @@ std::optional<Money> Payment::remaining() const
 
 std::optional<QDateTime> Payment::time() const
 {
-    return paymentTime(date);
+    // A date of thousands of characters is no date: not read out to be refused.
+    const Json* stored = json::member(row(), "date");
+    if (stored && stored->is_string() && stored->get_ref<const std::string&>().size() > payment_record::kReadLater)
+        return std::nullopt;
+    return paymentTime(date());
 }
 
 std::optional<QString> Payment::dayText() const

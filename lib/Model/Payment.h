@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <any>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -39,13 +40,18 @@ public:
     const std::shared_ptr<const Json>& sharedRow() const { return m_row; }
 
     QString id;             // "pay_id"
-    QString student;        // "student"
-    QString className;      // "title"
-    QString feeType;        // "payment_type", the code as stored
-    QString method;         // "payment_method"
-    QString currency;       // "currency"
-    QString year;           // "year"
-    QString date;           // "date", as stored
+    // The row's texts (empty when absent). A long one is read out of the row
+    // when first asked for, never with the record: a payment whose texts run
+    // to megabytes costs nothing until a screen shows them.
+    QString student() const { return text(Text::Student); }      // "student"
+    QString className() const { return text(Text::ClassName); }  // "title"
+    QString feeType() const { return text(Text::FeeType); }      // "payment_type", the code as stored
+    QString method() const { return text(Text::Method); }        // "payment_method"
+    QString currency() const { return text(Text::Currency); }    // "currency"
+    QString year() const { return text(Text::Year); }            // "year"
+    QString date() const { return text(Text::Date); }            // "date", as stored
+    // "note": absent, null or the text "null" is no note.
+    std::optional<QString> note() const;
     // "money": none when it does not read (only for a row that was not read
     // from the server, as a screen may be handed one); its text as stored,
     // none when absent.
@@ -57,8 +63,6 @@ public:
     std::optional<Money> cost;
     std::optional<QString> paidStored;
     std::optional<Money> paid;
-    // "note": absent, null or the text "null" is no note.
-    std::optional<QString> note;
     // The student's fees complete ("state" is exactly "1").
     bool feesComplete = false;
 
@@ -78,7 +82,16 @@ public:
     std::optional<QString> clockText() const;
 
 private:
+    enum class Text { Student, ClassName, FeeType, Method, Currency, Year, Date, Note, Count };
+    // The texts read so far, shared by the record's copies.
+    struct Texts;
+
+    QString text(Text which) const;
+    // The text of which as valueText reads it, read now if not yet.
+    const std::optional<QString>& stored(Text which) const;
+
     std::shared_ptr<const Json> m_row = std::make_shared<const Json>(Json::object());
+    std::shared_ptr<Texts> m_texts;
 };
 
 // The reader's unwrap for an answer that must be a list of payments: the

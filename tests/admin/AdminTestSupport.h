@@ -9,6 +9,7 @@
 #include "../home/HomeTestSupport.h"
 #include "LazyScroll.h"
 
+#include "Admin/AdminListScaffold.h"
 #include "Admin/AdminSheet.h"
 #include "Services/Network/AdminAnswer.h"
 #include "Services/Network/FormBody.h"
@@ -289,6 +290,14 @@ inline QList<QWidget*> scrolledCards(QScrollArea* area, const QWidget* page, con
 }
 
 // The seen card whose property idProperty is id.
+// The row an administration list's card shows, as its list holds it; null
+// for a card of no such list.
+inline Json rowOfCard(const QWidget* card)
+{
+    const Json* row = AdminListScaffold::rowOf(card);
+    return row ? *row : Json();
+}
+
 inline QWidget* cardOf(const QWidget* page, const QString& name, const char* idProperty, const QString& id,
                        Seen seen = Seen::OnScreen)
 {

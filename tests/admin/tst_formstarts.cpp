@@ -372,7 +372,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((card = admintest::cardOf(list, QStringLiteral("studentCard"), "studentId",
                                                                 QStringLiteral("1003"), admintest::Seen::InPage)),
                                      starts::kTimeoutMs);
-            student = card->property("adminRow").value<Json>();
+            student = admintest::rowOfCard(card);
             StudentSheet* sheet = list->_showQuickActions(student);
             QVERIFY(sheet);
             QWidget* tile = nullptr;

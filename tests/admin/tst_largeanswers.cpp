@@ -885,8 +885,8 @@ private slots:
 
         // A row is its id where the card carries its row, else the row it was made for.
         const auto rowOf = [](const QWidget* shown) {
-            const QVariant row = shown->property("adminRow");
-            return row.isValid() ? JsonListModel::rowId(row.value<Json>()) : shown->property("listRow").toString();
+            const Json* row = AdminListScaffold::rowOf(shown);
+            return row ? JsonListModel::rowId(*row) : shown->property("listRow").toString();
         };
         // Scrolled a page at a time, each page's cards made and laid out
         // before the view is read (later on a busy machine), to the end and

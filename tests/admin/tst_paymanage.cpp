@@ -69,7 +69,7 @@ QStringList typesOf(const QList<pay::Payment>& rows)
 {
     QStringList types;
     for (const pay::Payment& row : rows)
-        types.append(row.feeType);
+        types.append(row.feeType());
     return types;
 }
 
@@ -902,7 +902,7 @@ private slots:
         QCOMPARE(allCards(page).size(), page->payments().size());
         QSet<QString> students;
         for (const pay::Payment& row : page->payments())
-            students.insert(row.student);
+            students.insert(row.student());
         QVERIFY(students.size() > 1);
         QVERIFY(!page->addForStudentButton()->isVisible());
         for (const QLabel* label : page->findChildren<QLabel*>()) {

@@ -53,6 +53,8 @@ private slots:
     void feeState();
     void notes_data();
     void notes();
+    void longTextsReadWhole_data();
+    void longTextsReadWhole();
     void recordFigures_data();
     void recordFigures();
     void readablePayments_data();
@@ -256,6 +258,45 @@ void tst_PayRecords::notes()
     QCOMPARE(value.has_value(), hasNote);
     if (hasNote)
         QCOMPARE(*value, note);
+}
+
+// Guard: a text of the record reads as the server stored it whatever its
+// length, the same through every copy of the record, though a long one is
+// read out of the row only when asked for.
+void tst_PayRecords::longTextsReadWhole_data()
+{
+    QTest::addColumn<qsizetype>("length");
+    QTest::newRow("short") << qsizetype(12);
+    QTest::newRow("at the bound") << qsizetype(4096 / 2);
+    QTest::newRow("past the bound") << qsizetype(4096);
+    QTest::newRow("1.5 million") << qsizetype(1500000);
+}
+
+void tst_PayRecords::longTextsReadWhole()
+{
+    QFETCH(qsizetype, length);
+    // Two bytes a character in UTF-8: the bound of bytes falls inside the list.
+    const QString text = QString(length, QChar(u'ب'));
+    const std::string stored = json::toStd(text);
+    const Json row{{"pay_id", "7"},       {"student", stored}, {"title", stored}, {"payment_type", stored},
+                   {"payment_method", stored}, {"currency", stored}, {"year", stored}, {"date", stored},
+                   {"note", stored},      {"money", "250000"}};
+    const pay::Payment payment = pay::Payment::of(row);
+    const pay::Payment copy = payment;
+    for (const pay::Payment* record : {&copy, &payment}) {
+        QCOMPARE(record->student(), text);
+        QCOMPARE(record->className(), text);
+        QCOMPARE(record->feeType(), text);
+        QCOMPARE(record->method(), text);
+        QCOMPARE(record->currency(), text);
+        QCOMPARE(record->year(), text);
+        QCOMPARE(record->date(), text);
+        QCOMPARE(record->note().value_or(QString()), text);
+        QVERIFY(!record->time());
+        QCOMPARE(record->amountText(), pay::moneyText(*pay::Money::parse(QStringLiteral("250000")), text));
+    }
+    // The text "null" is still no note.
+    QVERIFY(!pay::Payment::of(Json{{"pay_id", "7"}, {"money", "1"}, {"note", "null"}}).note());
 }
 
 // ---- The record ---------------------------------------------------------

@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(dimmed(deleteButton), !remove);
 
         // A refused action opens nothing even when asked for directly.
-        const Json& data = card->property("adminRow").value<Json>();
+        const Json& data = admintest::rowOfCard(card);
         const int depth = m_world->navigator->depth();
         page->edit(data);
         m_world->navigator->finishTransition();

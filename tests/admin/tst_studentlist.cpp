@@ -374,7 +374,7 @@ private slots:
             QWidget* card = cardOf(page, id);
             QVERIFY(card);
             QVERIFY(card->findChild<QLabel*>(QStringLiteral("studentBadgeNotPaid")));
-            StudentSheet* sheet = page->_showQuickActions(card->property("adminRow").value<Json>());
+            StudentSheet* sheet = page->_showQuickActions(admintest::rowOfCard(card));
             QLabel* chip = sheet->findChild<QLabel*>(QStringLiteral("paymentChipIncomplete"));
             QVERIFY(chip);
             QCOMPARE(chip->text(), kNotPaid);
@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(share.value(QStringLiteral("password")).toString(), QStringLiteral("كلمة-سر-2"));
         QCOMPARE(share.value(QStringLiteral("level")).toString(), QStringLiteral("رابع ابتدائي"));
         QCOMPARE(share.value(QStringLiteral("student")).toBool(), true);
-        QVERIFY(json::field(card->property("adminRow").value<Json>(), "stud_password") != QStringLiteral("كلمة-سر-2"));
+        QVERIFY(json::field(admintest::rowOfCard(card), "stud_password") != QStringLiteral("كلمة-سر-2"));
 
         m_world->navigator->pop();
         m_world->navigator->finishTransition();
@@ -449,7 +449,7 @@ private slots:
         QVERIFY(m_opened->arguments.last().value(QStringLiteral("rowJson")).userType() != QMetaType::QString);
         const std::optional<Json> passed = screens::row(m_opened->arguments.last(), QStringLiteral("rowJson"));
         QVERIFY(passed);
-        QCOMPARE(*passed, card->property("adminRow").value<Json>());
+        QCOMPARE(*passed, admintest::rowOfCard(card));
         // Nothing reloads when the form closes.
         const int asked = int(m_world->server().requestsTo(kSearchPath).size());
         m_world->navigator->pop();
@@ -471,7 +471,7 @@ private slots:
         QStringList lines;
         for (QLabel* line : sheet->findChildren<QLabel*>(QStringLiteral("studentDetailsLine")))
             lines << plain(line->text());
-        const Json shown = card->property("adminRow").value<Json>();
+        const Json shown = admintest::rowOfCard(card);
         QCOMPARE(lines, (QStringList{QStringLiteral("أسم الطالب : زينب محمد"), QStringLiteral("الصف : السادس الابتدائي"),
                                      QStringLiteral("المواليد : 2014"), QStringLiteral("الجنس : أنثى"),
                                      QStringLiteral("أسم المستخدم : student3"),
@@ -526,7 +526,7 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet, page->deleteSheet());
         QVERIFY(plain(sheet->findChild<QLabel*>(QStringLiteral("studentDeleteSentence"))->text()).contains(
-            json::field(card->property("adminRow").value<Json>(), "stud_name")));
+            json::field(admintest::rowOfCard(card), "stud_name")));
 
         QSignalSpy finished(page, &Student_Manage::deleteFinished);
         hometest::tap(sheet->findChild<AppButton*>(QStringLiteral("studentDeleteConfirm")));

@@ -12,6 +12,7 @@
 #include "Services/Network/Network.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
+#include "Services/WorkPool.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
@@ -32,6 +33,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -1040,6 +1044,17 @@ std::optional<QList<StudentAttendance>> mergedSheet(const Json& roster, const Js
     return AttendanceScreen::mergeRows(roster, *data);
 }
 
+// A roster whose merge with the stored marks is more than a moment's work.
+bool mergesAside(const Json& roster)
+{
+    return roster.is_array() && roster.size() > 2000;
+}
+
+bool onWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 } // namespace attendance_sheet
 
 void AttendanceScreen::reload()
@@ -1084,28 +1099,51 @@ void AttendanceScreen::loadMarks(std::shared_ptr<const Json> roster, quint64 gen
     // thread for a long one.
     ApiService::attendanceList(
         m_course.courseId, date, this,
-        [roster](const Json& answer) -> std::any { return mergedSheet(*roster, answer); },
+        [roster](const Json& answer) -> std::any {
+            // A short answer is prepared on the window's thread: a long roster
+            // is then merged on the pool instead (below).
+            if (mergesAside(*roster) && onWindowThread())
+                return {};
+            return mergedSheet(*roster, answer);
+        },
         [this, roster, generation](Json& answer, std::any* prepared) {
         if (generation != m_loadGeneration)
             return;
         using Sheet = std::optional<QList<StudentAttendance>>;
         auto* made = prepared ? std::any_cast<Sheet>(prepared) : nullptr;
-        Sheet sheet = made ? std::move(*made) : mergedSheet(*roster, answer);
-        // The sheet fails, with nothing to save, until the stored marks are read.
-        if (!sheet) {
-            m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
-            net::freeAside(std::exchange(m_rows, {}));
-        } else {
-            net::freeAside(std::exchange(m_rows, std::move(*sheet)));
-            m_rowsDate = m_sheetDate;
+        if (!made && mergesAside(*roster)) {
+            // Sorting tens of thousands of names would hold the window.
+            auto marks = std::make_shared<const Json>(std::move(answer));
+            auto* merging = new QFutureWatcher<Sheet>(this);
+            connect(merging, &QFutureWatcherBase::finished, this, [this, merging, generation, marks] {
+                merging->deleteLater();
+                if (generation == m_loadGeneration)
+                    applySheet(merging->result(), *marks);
+            });
+            merging->setFuture(
+                QtConcurrent::run(workpool::pool(), [roster, marks] { return mergedSheet(*roster, *marks); }));
+            return;
         }
-        ++m_rowsGeneration;
-        m_loading = false;
-        // The rows on screen are the stored ones: nothing to lose.
-        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this))
-            guard->markClean();
-        finishLoad();
+        applySheet(made ? std::move(*made) : mergedSheet(*roster, answer), answer);
     });
+}
+
+void AttendanceScreen::applySheet(std::optional<QList<StudentAttendance>> sheet, const Json& answer)
+{
+    // The sheet fails, with nothing to save, until the stored marks are read.
+    if (!sheet) {
+        m_loadError = attendance::isDone(answer) ? QStringLiteral("unexpected_format") : attendance::stateText(answer);
+        net::freeAside(std::exchange(m_rows, {}));
+    } else {
+        net::freeAside(std::exchange(m_rows, std::move(*sheet)));
+        m_rowsDate = m_sheetDate;
+    }
+    ++m_rowsGeneration;
+    m_loading = false;
+    // The rows on screen are the stored ones: nothing to lose.
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::ensure(this))
+        guard->markClean();
+    finishLoad();
 }
 
 void AttendanceScreen::finishLoad()

@@ -127,6 +127,8 @@ private:
     void applyTheme();
     void load();
     void loadMarks(std::shared_ptr<const Json> roster, quint64 generation);
+    // Shows the sheet merged from the marks' answer, or its failure.
+    void applySheet(std::optional<QList<StudentAttendance>> sheet, const Json& answer);
     void finishLoad();
     // Tells the page's guard that row changed from before.
     void noteChange(int row, const StudentAttendance& before);

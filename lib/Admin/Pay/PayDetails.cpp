@@ -119,7 +119,7 @@ PayDetails::PayDetails(std::shared_ptr<const Json> payment, QWidget* parent)
     m_delete->setIconName(QStringLiteral("delete"));
     m_delete->setAccent(kPinkAccent);
     connect(m_delete, &QPushButton::clicked, this, [this] {
-        PayDelete(m_record.student + QStringLiteral(" - ") + m_record.className, m_record.id);
+        PayDelete(m_record.student() + QStringLiteral(" - ") + m_record.className(), m_record.id);
     });
     m_frame->addAction(m_delete);
 
@@ -138,9 +138,13 @@ PayDetails::PayDetails(std::shared_ptr<const Json> payment, QWidget* parent)
     // layout); the button under it reads it whole.
     constexpr qsizetype kNoteShown = 2 * kLineTextLimit;
     const auto shortText = [](const QString& text) { return shownText(text, kShortField); };
-    const QString currency = shortText(record.currency);
-    const QString label = pay::feeLabel(shortText(record.feeType));
-    const QString date = shortText(record.date);
+    // Read out of the row no further than shown.
+    const auto shortField = [&row, &shortText](const char* key) {
+        return shortText(pay::shownTextOf(row, key, kShortField));
+    };
+    const QString currency = shortField("currency");
+    const QString label = pay::feeLabel(shortField("payment_type"));
+    const QString date = shortField("date");
     const std::optional<QString> day = record.dayText();
     const std::optional<QString> clock = record.clockText();
 
@@ -168,12 +172,12 @@ PayDetails::PayDetails(std::shared_ptr<const Json> payment, QWidget* parent)
         QStringLiteral("الطالب: ") + bidi::isolate(pay::shownTextOf(row, "student", kLineTextLimit)),
         QStringLiteral("الصف: ") + bidi::isolate(pay::shownTextOf(row, "title", kLineTextLimit)),
         QStringLiteral("تصنيف الدفعة: ") + label,
-        QStringLiteral("السنة: ") + bidi::isolateLtr(shortText(record.year)),
+        QStringLiteral("السنة: ") + bidi::isolateLtr(shortField("year")),
         QStringLiteral("المبلغ: ") + (amount ? withCurrency(figure(amount, std::nullopt), QStringLiteral(" "), currency)
                                               : bidi::isolate(figure(std::nullopt, record.amountStored))),
         QStringLiteral("المبلغ كتابتاً: ") + (amount ? pay::amountInWords(*amount) : QString()),
         QStringLiteral("طريقة الدفع: ")
-            + bidi::isolate(shortText(record.method)),
+            + bidi::isolate(shortField("payment_method")),
         QStringLiteral("التاريخ: ") + bidi::isolateLtr(day.value_or(date)),
         QStringLiteral("الوقت: ") + bidi::isolateLtr(clock.value_or(QString())),
         QStringLiteral("المبلغ الكلي المطلوب (") + label + QStringLiteral("): ")

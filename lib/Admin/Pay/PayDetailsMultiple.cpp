@@ -50,9 +50,9 @@ QWidget* rowCard(const pay::Payment& row, bool ownStudent, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(tokens.spaceXs);
     if (ownStudent) {
-        texts->addWidget(styledLabel(PayDetailsMultiple::studentPrefix() + row.student,
+        texts->addWidget(styledLabel(PayDetailsMultiple::studentPrefix() + row.student(),
                                      QStringLiteral("combinedRowStudent"), tokens.textLabel, QFont::Bold, card));
-        texts->addWidget(styledLabel(PayDetailsMultiple::classPrefix() + row.className,
+        texts->addWidget(styledLabel(PayDetailsMultiple::classPrefix() + row.className(),
                                      QStringLiteral("combinedRowClass"), tokens.textBody, QFont::Normal, card));
     }
     texts->addWidget(styledLabel(row.feeLabel(), QStringLiteral("combinedRowFee"), tokens.textLabel, QFont::Bold, card));
@@ -113,9 +113,9 @@ Matched matchTicked(const QStringList& ticked, const QList<pay::Payment>& read)
 // The class of every row when they all have the same.
 std::optional<QString> sharedClass(const QList<pay::Payment>& rows)
 {
-    const QString& title = rows.constFirst().className;
+    const QString& title = rows.constFirst().className();
     for (const pay::Payment& row : rows) {
-        if (row.className != title)
+        if (row.className() != title)
             return std::nullopt;
     }
     return title;
@@ -261,7 +261,7 @@ QString PayDetailsMultiple::totalText() const
     pay::Money total;
     for (const pay::Payment& row : m_rows)
         total += row.amount.value_or(pay::Money());
-    return pay::moneyText(total, m_rows.first().currency);
+    return pay::moneyText(total, m_rows.first().currency());
 }
 
 void PayDetailsMultiple::_generatePdf()
@@ -301,7 +301,7 @@ void PayDetailsMultiple::rebuild()
     const bool combined = canCombine();
     if (combined) {
         const pay::Payment& first = m_rows.first();
-        m_column->addWidget(styledLabel(studentPrefix() + first.student,
+        m_column->addWidget(styledLabel(studentPrefix() + first.student(),
                                         QStringLiteral("combinedStudent"), tokens.textTitle, QFont::Bold, holder));
         m_column->addSpacing(tokens.spaceS);
         if (const std::optional<QString> className = sharedClass(m_rows)) {

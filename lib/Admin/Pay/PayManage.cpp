@@ -567,7 +567,7 @@ QList<Json> PayManage::selectedRows() const
 
 bool PayManage::matchesSearch(const pay::Payment& row) const
 {
-    return m_searchText.isEmpty() || row.student.toLower().contains(m_searchText);
+    return m_searchText.isEmpty() || row.student().toLower().contains(m_searchText);
 }
 
 QList<pay::Payment> PayManage::shownPayments() const

@@ -38,9 +38,9 @@ Colours colours(const ThemeData& theme)
 QString studentLine(const pay::Payment& payment)
 {
     // The class tells two students of one name apart before one is ticked.
-    QString line = QStringLiteral("الطالب: ") + bidi::isolate(payment.student);
-    if (!payment.className.trimmed().isEmpty())
-        line += QStringLiteral(" • الصف: ") + bidi::isolate(payment.className);
+    QString line = QStringLiteral("الطالب: ") + bidi::isolate(payment.student());
+    if (!payment.className().trimmed().isEmpty())
+        line += QStringLiteral(" • الصف: ") + bidi::isolate(payment.className());
     return line;
 }
 
@@ -51,21 +51,21 @@ QString amountLine(const pay::Payment& payment)
 
 QString methodLine(const pay::Payment& payment)
 {
-    return QStringLiteral("طريقة الدفع: ") + bidi::isolate(payment.method);
+    return QStringLiteral("طريقة الدفع: ") + bidi::isolate(payment.method());
 }
 
 QString dateLine(const pay::Payment& payment)
 {
     const std::optional<QDateTime> at = payment.time();
     if (!at)
-        return QStringLiteral("التاريخ: ") + bidi::isolateLtr(payment.date);
+        return QStringLiteral("التاريخ: ") + bidi::isolateLtr(payment.date());
     return QStringLiteral("التاريخ: ") + bidi::isolateLtr(*payment.dayText() + u' ' + *payment.clockText())
         + QStringLiteral(" - ") + bidi::isolate(convertToAgo(*at));
 }
 
 bool paidByCard(const pay::Payment& payment)
 {
-    return payment.method == QStringLiteral("فيزا");
+    return payment.method() == QStringLiteral("فيزا");
 }
 
 } // namespace paymentcard

@@ -584,17 +584,17 @@ pdfkit::Recipe singleReceiptRecipe(const Payment& payment)
             const auto fail = [](const QString& why) { return pdfkit::Recipe{{}, why}; };
             payment_receipt::ReceiptFacts facts;
             facts.badge = QStringLiteral("إيصال دفع");
-            facts.student = payment.student;
-            facts.className = payment.className;
+            facts.student = payment.student();
+            facts.className = payment.className();
             // The payment's own year; the configured one only when it has none.
-            const QString year = payment.year.trimmed();
+            const QString year = payment.year().trimmed();
             facts.year = year.isEmpty() ? appSettings().academicYear : year;
             if (!payment.amount)
                 return fail(unreadableAmountText(payment.id));
             facts.lines << payment_receipt::AmountLine{QStringLiteral("المبلغ"),
-                                                       moneyText(*payment.amount, payment.currency), true};
+                                                       moneyText(*payment.amount, payment.currency()), true};
             facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(*payment.amount)};
-            facts.method = payment.method;
+            facts.method = payment.method();
             if (!payment_receipt::setDateAndTime(facts, payment))
                 return fail(QStringLiteral("تاريخ الدفعة غير صالح"));
             facts.qrText = ReceiptQrText({payment.id});
@@ -624,7 +624,7 @@ pdfkit::Recipe combinedPaymentsRecipe(const QList<Payment>& payments, const QStr
             const Payment& first = payments.first();
             payment_receipt::ReceiptFacts facts;
             facts.badge = QStringLiteral("إيصال دفع مجمّع");
-            facts.student = first.student;
+            facts.student = first.student();
             // Class, year, method, date and time print once when every
             // payment has the same; otherwise under each payment its own.
             QStringList classes, years, methods, dates, times;
@@ -633,9 +633,9 @@ pdfkit::Recipe combinedPaymentsRecipe(const QList<Payment>& payments, const QStr
                 if (!when)
                     return fail(QStringLiteral("تاريخ الدفعة رقم ") + bidi::isolate(payment.id)
                                 + QStringLiteral(" غير صالح"));
-                classes << payment.className;
-                years << payment.year;
-                methods << payment.method;
+                classes << payment.className();
+                years << payment.year();
+                methods << payment.method();
                 dates << when->date;
                 times << when->time;
             }
@@ -654,7 +654,7 @@ pdfkit::Recipe combinedPaymentsRecipe(const QList<Payment>& payments, const QStr
                 using payment_receipt::AmountLine;
                 if (ownDetails && i > 0)
                     facts.lines << AmountLine{{}, {}, false, true};
-                facts.lines << AmountLine{payment.feeLabel(), moneyText(*payment.amount, payment.currency)};
+                facts.lines << AmountLine{payment.feeLabel(), moneyText(*payment.amount, payment.currency())};
                 if (!facts.className)
                     facts.lines << AmountLine{payment_receipt::classLabel(), classes.at(i)};
                 if (!facts.year)
@@ -669,7 +669,7 @@ pdfkit::Recipe combinedPaymentsRecipe(const QList<Payment>& payments, const QStr
                 ids << payment.id;
             }
             facts.lines << payment_receipt::AmountLine{{}, {}, false, true};
-            facts.lines << payment_receipt::AmountLine{QStringLiteral("الإجمالي"), moneyText(total, first.currency), true};
+            facts.lines << payment_receipt::AmountLine{QStringLiteral("الإجمالي"), moneyText(total, first.currency()), true};
             facts.lines << payment_receipt::AmountLine{QStringLiteral("كتابتاً"), amountInWords(total)};
             facts.qrText = ReceiptQrText(ids);
             facts.numberCaption = QStringLiteral("أرقام الوصولات: ") + bidi::isolateLtr(facts.qrText);
@@ -690,8 +690,8 @@ std::optional<QByteArray> combinedReceiptPdf(const QList<Json>& rows, QString* e
 
 bool printSingleReceipt(QWidget* from, const Payment& payment, pdfkit::Shown done, QWidget* pressed)
 {
-    return payment_receipt::print(from, singleReceiptRecipe(payment), QStringLiteral("pay_") + payment.student + QStringLiteral(".pdf"),
-                                  payment.student + QStringLiteral(".pdf"), std::move(done), pressed);
+    return payment_receipt::print(from, singleReceiptRecipe(payment), QStringLiteral("pay_") + payment.student() + QStringLiteral(".pdf"),
+                                  payment.student() + QStringLiteral(".pdf"), std::move(done), pressed);
 }
 
 bool printSingleReceipt(QWidget* from, const Json& row)
@@ -701,7 +701,7 @@ bool printSingleReceipt(QWidget* from, const Json& row)
 
 bool printCombinedPayments(QWidget* from, const QList<Payment>& payments, const QString& studentId, QWidget* pressed)
 {
-    const QString student = payments.isEmpty() ? QString() : payments.first().student;
+    const QString student = payments.isEmpty() ? QString() : payments.first().student();
     return payment_receipt::print(from, combinedPaymentsRecipe(payments, studentId),
                                   QStringLiteral("pay_multi_") + student + QStringLiteral(".pdf"),
                                   student + QStringLiteral("_multi.pdf"), {}, pressed);
