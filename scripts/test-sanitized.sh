@@ -25,14 +25,16 @@ cmake --build "$build" --parallel "$(nproc)"
 built=$(date +%s)
 echo "sanitized build took $((built - started)) s"
 
-# Leaks are not looked for: Qt and the fonts' libraries keep caches to the
-# end on purpose. Every other report stops the test.
+# Every report stops the test; a leak fails it at its exit. Leaks that system
+# libraries keep to the end are listed, each with its reason, in
+# sanitizer-leaks.supp.
 # Every report is also written to a file of its own, so that one a test's
 # exit status hides (a helper process, a report at exit) still fails the run.
 reports="$build/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=0:log_path=$reports/asan"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=0:log_path=$reports/asan"
+export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer-leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
 status=0
 xvfb-run -a -s "-screen 0 1920x1080x24" \
