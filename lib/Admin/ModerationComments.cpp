@@ -223,8 +223,6 @@ EntryCard::EntryCard(EntryKind kind, const Json& row, bool expanded, EntryAction
         }, m_card);
     }
 
-    auto* likes = new QHBoxLayout;
-    likes->setSpacing(4);
     QToolButton* like = countButton(QStringLiteral("favorite_border"), QStringLiteral("0"), QStringLiteral("entryLike"), m_card);
     QToolButton* dislike = countButton(QStringLiteral("thumb_down"), QStringLiteral("0"), QStringLiteral("entryDislike"), m_card);
     m_themed << like << dislike;

@@ -1043,7 +1043,8 @@ void Notifications::restyleBar()
 bool Notifications::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    if (m_frame && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+    // The type first: a deferred delete has freed the page by now.
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && m_frame)
         AppScope::follow(this, m_scope, [this] {
             retext();
             restyleBar();

@@ -611,8 +611,9 @@ bool TikTok::event(QEvent* event)
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::LayoutDirectionChange)
         placeClose();
-    if (m_close && (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange
-                    || event->type() == QEvent::ParentChange)) {
+    // The type first: a deferred delete has freed the page by now.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::LanguageChange
+         || event->type() == QEvent::ParentChange) && m_close) {
         const QString tip = AppScope::textsOf(this).close();
         m_close->setToolTip(tip);
         m_close->setAccessibleName(tip);

@@ -273,9 +273,11 @@ private slots:
         QCOMPARE(requests.first().body,
                  QByteArray("action=course_report&course=1&start_date=2026-03-01&end_date=2026-03-31&code=25-26"));
 
-        QVERIFY(tab->rows().has_value());
+        // Held here: rows() returns a copy, gone before a loop over its inside.
+        const std::optional<QList<Json>> shown = tab->rows();
+        QVERIFY(shown.has_value());
         QStringList names;
-        for (const Json& row : *tab->rows())
+        for (const Json& row : *shown)
             names.append(textOf(row, "stud_name"));
         QCOMPARE(names, (QStringList{QStringLiteral("Ali"), QStringLiteral("Huda"), QStringLiteral("Zaid")}));
         QCOMPARE(textsOf(tab->resultView(), QStringLiteral("courseReportName")), names);

@@ -13,8 +13,11 @@
 
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -206,6 +209,28 @@ private slots:
         delete context;
         QTest::qWait(300);
         QVERIFY(!called);
+    }
+
+    // A worker that drops the last holder of a value (a parse's copy of its
+    // handler) frees it there and then: the pool that frees for the window
+    // is made, used and ended on the window's thread only.
+    void freedAsideOnAWorkerInPlace()
+    {
+        QThread* worker = nullptr;
+        QThread* freedOn = nullptr;
+        bool freedBeforeReturn = false;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            worker = QThread::currentThread();
+            net::freeAside(std::shared_ptr<void>(new int(0), [&freedOn](void* value) {
+                freedOn = QThread::currentThread();
+                delete static_cast<int*>(value);
+            }));
+            freedBeforeReturn = freedOn != nullptr;
+        }));
+        thread->start();
+        QVERIFY(thread->wait(15000));
+        QVERIFY(freedBeforeReturn);
+        QCOMPARE(freedOn, worker);
     }
 
     void multipartCarriesItsParts()

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QFutureWatcher>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
@@ -195,6 +196,14 @@ static QThreadPool* freeingPool()
 
 void freeAside(std::shared_ptr<void>&& held)
 {
+    // A worker dropping the last holder (a parse's copy of its handler) frees
+    // in place: the window does not wait for it, and the pool is made, used
+    // and ended on the application's thread only.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        held.reset();
+        return;
+    }
     QThreadPool* pool = freeingPool();
     if (!pool) {
         held.reset();
