@@ -22,8 +22,6 @@
 #include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 #include <functional>
 #include <memory>
@@ -174,33 +172,6 @@ QWidget* cardOf(const LazyRows* rows, const List& list, const QString& id)
             return card;
     }
     return nullptr;
-}
-
-// Drags the handle of bar with the mouse, as a hand does, to the end of its groove.
-void dragToEnd(QScrollBar* bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    if (bar->orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
-    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle.center());
-    const QPoint end = bar->orientation() == Qt::Vertical ? QPoint(handle.center().x(), groove.bottom() + handle.height())
-                                                          : QPoint(groove.right() + handle.width(), handle.center().y());
-    QMouseEvent move(QEvent::MouseMove, end, bar->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &move);
-    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, end);
 }
 
 } // namespace listkeepsplace
@@ -410,7 +381,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(area->verticalScrollBar()->maximum() > 0, listkeepsplace::kTimeoutMs);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        listkeepsplace::dragToEnd(area->verticalScrollBar());
+        lazyscroll::dragToEnd(area->verticalScrollBar());
         QTRY_VERIFY_WITH_TIMEOUT(rows->cards().constLast()->property("listRow").toInt() == listkeepsplace::kLongList - 1
                                      && listkeepsplace::onScreen(rows->cards().constLast()),
                                  listkeepsplace::kTimeoutMs);

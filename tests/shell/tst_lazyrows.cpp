@@ -6,16 +6,22 @@
 // screen at a time it has made a card for every row, in the order of the
 // rows, none over another; dragged to the end of its scroll bar at once, it
 // shows its last row. Every source file that makes such a list must
-// have been reached by one of the pages.
+// have been reached by one of the pages. A list of a few thousand rows
+// taken to its end by its bar's handle, the End key or the wheel shows its
+// last row, and every row the view passed has its card.
 
 #include "BuilderPages.h"
 #include "ReachedFiles.h"
 #include "WalkFixture.h"
 
+#include "LazyScroll.h"
 #include "TestMain.h"
 #include "Widget/LazyRows.h"
+#include "Widget/PageKeys.h"
 
 #include <QHash>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -68,7 +74,83 @@ bool across(const LazyRows* rows)
     return cards.size() > 1 && cards.at(1)->y() == cards.at(0)->y() && cards.at(1)->x() != cards.at(0)->x();
 }
 
+// How a hand takes a list to its end.
+enum class ToTheEnd { Handle, EndKey, Wheel };
+
+// A page of a heading with a button, a list of count rows whose cards are
+// of uneven heights, and a foot; the cards in a column of their own nested
+// in the page, or in the page's column after the heading.
+struct ListPage {
+    QWidget window;
+    QScrollArea* area = nullptr;
+    QPushButton* button = nullptr;
+    LazyRows* rows = nullptr;
+
+    ListPage(int count, bool nested)
+    {
+        auto* outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        area = new QScrollArea(&window);
+        area->setWidgetResizable(true);
+        outer->addWidget(area);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        button = new QPushButton(QStringLiteral("عرض الكل"), content);
+        column->addWidget(new QLabel(QStringLiteral("الدفعات"), content));
+        column->addWidget(button);
+        QBoxLayout* cards = column;
+        QWidget* holder = content;
+        if (nested) {
+            holder = new QWidget(content);
+            cards = new QVBoxLayout(holder);
+            cards->setContentsMargins(0, 0, 0, 0);
+            cards->setSpacing(10);
+            column->addWidget(holder);
+        }
+        column->addWidget(new QLabel(QStringLiteral("لا مزيد"), content));
+        column->addStretch(1);
+        area->setWidget(content);
+        rows = new LazyRows(area, cards, nested ? 0 : 2, &window);
+        rows->reset(count, [holder](int index) -> QWidget* {
+            auto* card = new QLabel(QString::number(index), holder);
+            card->setFrameShape(QFrame::Box);
+            card->setFixedHeight(24 + index % 4 * 16);
+            return card;
+        });
+        window.resize(480, 720);
+        window.show();
+    }
+};
+
+// The card made for row, or null.
+QWidget* cardOf(const LazyRows* rows, int row)
+{
+    for (QWidget* card : rows->cards()) {
+        if (card->property("listRow").toInt() == row)
+            return card;
+    }
+    return nullptr;
+}
+
+bool onScreen(const QScrollArea* area, const QWidget* card)
+{
+    return card && card->isVisible()
+        && area->viewport()->rect().intersects(QRect(card->mapTo(area->viewport(), QPoint(0, 0)), card->size()));
+}
+
+// One notch of the wheel down over the middle of area's view.
+void wheelDown(QScrollArea* area)
+{
+    QWidget* viewport = area->viewport();
+    const QPointF at = QRectF(viewport->rect()).center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
 } // namespace lazyrows_test
+
+Q_DECLARE_METATYPE(lazyrows_test::ToTheEnd)
 
 class TestLazyRows : public walk::WalkFixture {
     Q_OBJECT
@@ -191,6 +273,64 @@ class TestLazyRows : public walk::WalkFixture {
     }
 
 private slots:
+    void toTheEnd_data()
+    {
+        QTest::addColumn<lazyrows_test::ToTheEnd>("how");
+        QTest::addColumn<bool>("nested");
+        using lazyrows_test::ToTheEnd;
+        for (const bool nested : {true, false}) {
+            const char* where = nested ? "own column" : "page's column";
+            QTest::addRow("handle dragged, %s", where) << ToTheEnd::Handle << nested;
+            QTest::addRow("End key on a button, %s", where) << ToTheEnd::EndKey << nested;
+            QTest::addRow("wheel, %s", where) << ToTheEnd::Wheel << nested;
+        }
+    }
+
+    // A list of 2,000 rows taken to its end at once (the handle, End) shows
+    // its last row at the end of the view; wheeled to its end, a notch at a
+    // time as the cards come, it has made a card for every row.
+    void toTheEnd()
+    {
+        QFETCH(lazyrows_test::ToTheEnd, how);
+        QFETCH(bool, nested);
+        constexpr int kRows = 2000;
+        pagekeys::install();
+        lazyrows_test::ListPage page(kRows, nested);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        LazyRows* rows = page.rows;
+        QScrollArea* area = page.area;
+        QScrollBar* bar = area->verticalScrollBar();
+        QTRY_VERIFY(!rows->cards().isEmpty() && bar->maximum() > 0 && rows->isSettled());
+        QVERIFY(rows->cards().size() < kRows / 10);
+        switch (how) {
+        case lazyrows_test::ToTheEnd::Handle:
+            lazyscroll::dragToEnd(bar);
+            break;
+        case lazyrows_test::ToTheEnd::EndKey:
+            page.button->setFocus();
+            QTest::keyClick(page.button, Qt::Key_End);
+            break;
+        case lazyrows_test::ToTheEnd::Wheel:
+            // A notch at a time, each as the cards where the view came are made.
+            for (int notch = 0; notch < 100000 && bar->value() < bar->maximum(); ++notch) {
+                QVERIFY(QTest::qWaitFor([rows] { return rows->isSettled(); }, lazyrows_test::kDragMs));
+                lazyrows_test::wheelDown(area);
+            }
+            break;
+        }
+        const auto lastShown = [rows, area, bar] {
+            return bar->value() == bar->maximum() && lazyrows_test::onScreen(area, lazyrows_test::cardOf(rows, kRows - 1));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastShown(), lazyrows_test::kDragMs);
+        if (how != lazyrows_test::ToTheEnd::Wheel)
+            return;
+        // Every row the view passed has its card, in the order of the rows.
+        QTRY_COMPARE_WITH_TIMEOUT(rows->cards().size(), qsizetype(kRows), lazyrows_test::kDragMs);
+        const QList<QWidget*> cards = rows->cards();
+        for (int row = 0; row < kRows; ++row)
+            QCOMPARE(cards.at(row)->property("listRow").toInt(), row);
+    }
+
     void registeredScreens_data() { walk::addRows("screen", walk::registeredPages(true)); }
 
     void registeredScreens()

@@ -6,8 +6,12 @@
 
 #include "Widget/LazyRows.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <functional>
@@ -43,6 +47,34 @@ inline bool scrollUntil(QScrollArea* area, const std::function<bool()>& done,
     // The last cards laid out.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return done();
+}
+
+// Drags the handle of bar with the mouse, as a hand does, past the end of
+// its groove, and lets it go.
+inline void dragToEnd(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle.center());
+    const QPoint end = bar->orientation() == Qt::Vertical ? QPoint(handle.center().x(), groove.bottom() + handle.height())
+                                                          : QPoint(groove.right() + handle.width(), handle.center().y());
+    QMouseEvent move(QEvent::MouseMove, end, bar->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, end);
 }
 
 } // namespace lazyscroll
