@@ -59,8 +59,16 @@ bool LazyRows::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_viewport)
             fillSoon();
     } else if (type == QEvent::LayoutRequest) {
-        if (watched == m_holder)
+        if (watched == m_holder) {
             fillSoon();
+        } else if (watched->isWidgetType() && m_holder
+                   && static_cast<QWidget*>(watched)->parentWidget() == m_holder) {
+            // A card laid out anew (its texts, font or theme changed): its
+            // extent is measured again, not every card's.
+            const int row = watched->property("listRow").toInt();
+            if (row >= 0 && row < m_cards.size() && m_cards.at(row) == watched && !m_stale.contains(row))
+                m_stale.append(row);
+        }
     } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType() && m_holder) {
         const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
         const bool pressed = type == QEvent::MouseButtonPress || key == Qt::Key_Return || key == Qt::Key_Enter
@@ -84,6 +92,9 @@ void LazyRows::reset(int count, Make make)
         dropCard(index);
     m_count = std::max(0, count);
     m_cards = QList<QPointer<QWidget>>(m_count);
+    m_extents = QList<int>(m_count);
+    m_madeExtent = 0;
+    m_stale.clear();
     m_made = 0;
     m_make = std::move(make);
     m_opened = -1;
@@ -96,9 +107,10 @@ void LazyRows::reset(int count, Make make)
 
 void LazyRows::dropCard(int index)
 {
-    const QPointer<QWidget> card = std::exchange(m_cards[index], nullptr);
-    if (!card)
+    if (!m_cards.at(index))
         return;
+    uncountCard(index);
+    const QPointer<QWidget> card = std::exchange(m_cards[index], nullptr);
     --m_made;
     m_column->removeWidget(card);
     card->hide();
@@ -131,6 +143,9 @@ void LazyRows::fillColumn(int count, Make make)
     // Gone with the column's items.
     m_gaps.clear();
     m_cards.clear();
+    m_extents.clear();
+    m_madeExtent = 0;
+    m_stale.clear();
     m_made = 0;
     m_column->addStretch(1);
     m_at = 0;
@@ -175,6 +190,7 @@ void LazyRows::grow(int count, Make make)
         removeGaps();
         m_count = count;
         m_cards.resize(m_count);
+        m_extents.resize(m_count);
         // The rows added come under the view, not after it.
         m_atEnd = false;
         if (m_made == 0 && m_make)
@@ -214,13 +230,16 @@ void LazyRows::replace(int count, Make make, const QList<bool>& kept, int opened
         QWidget* card = makeCard(index);
         // In the old card's place, so nothing around it moves.
         delete m_column->replaceWidget(old, card);
+        uncountCard(index);
         old->hide();
         old->deleteLater();
         card->show();
         m_cards[index] = card;
+        countCard(index);
     }
     m_count = std::max(0, count);
     m_cards.resize(m_count);
+    m_extents.resize(m_count);
     if (m_made == 0)
         makeFirst();
     if (opened >= 0 && !m_cards.at(opened))
@@ -276,7 +295,36 @@ void LazyRows::makeRows(const QList<int>& rows)
         card->show();
         m_cards[row] = card;
         ++m_made;
+        countCard(row);
     }
+}
+
+int LazyRows::innerWidth() const
+{
+    const QWidget* holder = m_column->parentWidget();
+    const QMargins margins = m_column->contentsMargins();
+    return std::max(0, (holder ? holder->width() : 0) - margins.left() - margins.right());
+}
+
+int LazyRows::extentOf(QWidget* card) const
+{
+    // Bounded by the card's own limits, as the column's item for it is.
+    const QWidgetItem item(card);
+    if (across())
+        return item.sizeHint().width();
+    return std::max(0, item.hasHeightForWidth() ? item.heightForWidth(innerWidth()) : item.sizeHint().height());
+}
+
+void LazyRows::countCard(int index)
+{
+    const int extent = extentOf(m_cards.at(index));
+    m_extents[index] = extent;
+    m_madeExtent += extent;
+}
+
+void LazyRows::uncountCard(int index)
+{
+    m_madeExtent -= std::exchange(m_extents[index], 0);
 }
 
 void LazyRows::removeGaps()
@@ -328,39 +376,27 @@ void LazyRows::measure()
 {
     if (m_made == 0)
         return;
-    QWidget* holder = m_column->parentWidget();
-    // The column as its layout will lay it out, less what it holds beside
-    // the rows (a few headings and states) and the gaps: the cards made.
-    const QMargins margins = m_column->contentsMargins();
-    const int inner = std::max(0, holder->width() - margins.left() - margins.right());
-    int total = 0;
-    int others = 0;
-    if (across()) {
-        total = m_column->totalSizeHint().width();
-        others = margins.left() + margins.right();
-    } else {
-        total = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(holder->width())
-                                              : m_column->totalSizeHint().height();
-        others = margins.top() + margins.bottom();
+    if (const int width = innerWidth(); width != m_measuredWidth) {
+        // A card's height follows its width: at another width every card is
+        // measured again (once, not at each fill).
+        m_measuredWidth = width;
+        m_stale.clear();
+        for (int index = 0; index < m_cards.size(); ++index) {
+            if (m_cards.at(index)) {
+                uncountCard(index);
+                countCard(index);
+            }
+        }
     }
+    for (const int row : std::as_const(m_stale)) {
+        if (row < m_cards.size() && m_cards.at(row)) {
+            uncountCard(row);
+            countCard(row);
+        }
+    }
+    m_stale.clear();
     const int spacing = std::max(0, m_column->spacing());
-    const int rowsEnd = m_at + m_made + int(m_gaps.size());
-    for (int index = 0; index < m_column->count(); ++index) {
-        if (index == m_at)
-            index = rowsEnd;
-        QLayoutItem* item = index < m_column->count() ? m_column->itemAt(index) : nullptr;
-        if (!item || item->isEmpty())
-            continue;
-        others += spacing
-                  + (across()                    ? item->sizeHint().width()
-                     : item->hasHeightForWidth() ? item->heightForWidth(inner)
-                                                 : item->sizeHint().height());
-    }
-    qint64 gaps = 0;
-    for (const Gap& gap : std::as_const(m_gaps))
-        gaps += across() ? gap.item->sizeHint().width() : gap.item->sizeHint().height();
-    const qint64 cards = std::max<qint64>(0, total - gaps - others);
-    const int extent = int((cards + spacing) / m_made);
+    const int extent = int(m_madeExtent / m_made) + spacing;
     // A gap is resized only for a change worth a move of the view.
     if (extent > 0 && std::abs(extent - m_rowExtent) * 20 > m_rowExtent)
         m_rowExtent = extent;
@@ -460,10 +496,11 @@ void LazyRows::fill()
     const QScopedValueRollback filling(m_filling, true);
     // Laid out for the column's size: until the column's widget has grown
     // to it, its cards' places are not those the view will show.
-    const QSize wanted = m_column->totalSizeHint();
-    const int needed = across() ? wanted.width()
-                                : (m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(holder->width())
-                                                                 : wanted.height());
+    // Asked at the holder's width only: the column keeps the answer for one
+    // width, and each other width lays out the text of every card made again.
+    const int needed = across()                         ? m_column->totalSizeHint().width()
+                       : m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(holder->width())
+                                                        : m_column->totalSizeHint().height();
     if ((across() ? holder->width() : holder->height()) < needed && ++m_waits <= kWaits) {
         fillSoon();
         return;

@@ -146,6 +146,13 @@ private:
     void placeGaps();
     // The extent a row not made yet counts, from the cards made.
     void measure();
+    // What a card takes along the rows at the column's inner width, as the
+    // column lays it out.
+    int extentOf(QWidget* card) const;
+    int innerWidth() const;
+    // The cards' extents counted as they are made, dropped or laid out anew.
+    void countCard(int index);
+    void uncountCard(int index);
     // Moves the view as the user does not: its own change is not the user's.
     void moveTo(int value);
     // Keeps the card of row where it is in the view while the cards around it change.
@@ -173,6 +180,13 @@ private:
     };
     QList<Gap> m_gaps;
     int m_rowExtent = 0;
+    // The extent of each card made, their sum, the width they were measured
+    // at, and the cards whose contents changed since (measured again at the
+    // next fill): a fill costs the cards it makes, not all made before.
+    QList<int> m_extents;
+    qint64 m_madeExtent = 0;
+    int m_measuredWidth = -1;
+    QList<int> m_stale;
     bool m_queued = false;
     bool m_filling = false;
     // The turns waited for the column's widget to grow to its layout (one
