@@ -11,7 +11,64 @@
 #include <QSpacerItem>
 #include <QWidget>
 
+#include <array>
 #include <cstdlib>
+
+namespace {
+
+// A card's item in the column. The column asks every card for its height at
+// a width (the least and the wanted) at each layout, and a card of wrapped
+// texts answers by laying its texts out again: with its layout's answers
+// kept per width, a layout costs the cards just made and those laid out
+// anew, not the texts of every card made before them.
+class CardItem : public QWidgetItem {
+public:
+    using QWidgetItem::QWidgetItem;
+
+    int heightForWidth(int width) const override
+    {
+        if (isEmpty() || !wid->layout())
+            return QWidgetItem::heightForWidth(width);
+        // The card's own limits are read each time: they change without its layout.
+        return std::max(0, std::clamp(atWidth(width).height, wid->minimumHeight(), wid->maximumHeight()));
+    }
+    int minimumHeightForWidth(int width) const override
+    {
+        if (isEmpty() || !wid->layout())
+            return QWidgetItem::minimumHeightForWidth(width);
+        return atWidth(width).least;
+    }
+    // The card's layout changed (its texts, font or theme).
+    void forget()
+    {
+        m_widths = {};
+        m_next = 0;
+    }
+
+private:
+    struct Heights {
+        int width = -1;
+        int height = 0;
+        int least = 0;
+    };
+    Heights atWidth(int width) const
+    {
+        for (const Heights& heights : m_widths) {
+            if (heights.width == width)
+                return heights;
+        }
+        // A layout tries few widths: the oldest gives way.
+        QLayout* layout = wid->layout();
+        Heights& heights = m_widths[m_next];
+        m_next = (m_next + 1) % int(m_widths.size());
+        heights = {width, layout->totalHeightForWidth(width), layout->totalMinimumHeightForWidth(width)};
+        return heights;
+    }
+    mutable std::array<Heights, 4> m_widths{};
+    mutable int m_next = 0;
+};
+
+} // namespace
 
 LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* parent)
     : QObject(parent ? parent : area), m_area(area), m_column(column), m_at(at)
@@ -66,8 +123,12 @@ bool LazyRows::eventFilter(QObject* watched, QEvent* event)
             // A card laid out anew (its texts, font or theme changed): its
             // extent is measured again, not every card's.
             const int row = watched->property("listRow").toInt();
-            if (row >= 0 && row < m_cards.size() && m_cards.at(row) == watched && !m_stale.contains(row))
-                m_stale.append(row);
+            if (row >= 0 && row < m_cards.size() && m_cards.at(row) == watched) {
+                if (auto* item = dynamic_cast<CardItem*>(m_column->itemAt(m_column->indexOf(m_cards.at(row)))))
+                    item->forget();
+                if (!m_stale.contains(row))
+                    m_stale.append(row);
+            }
         }
     } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType() && m_holder) {
         const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
@@ -229,7 +290,9 @@ void LazyRows::replace(int count, Make make, const QList<bool>& kept, int opened
         }
         QWidget* card = makeCard(index);
         // In the old card's place, so nothing around it moves.
-        delete m_column->replaceWidget(old, card);
+        const int place = m_column->indexOf(old);
+        delete m_column->takeAt(place);
+        placeCard(place, card);
         uncountCard(index);
         old->hide();
         old->deleteLater();
@@ -290,13 +353,20 @@ void LazyRows::makeRows(const QList<int>& rows)
         for (int index = 0; index < row; ++index)
             before += m_cards.at(index) ? 1 : 0;
         QWidget* card = makeCard(row);
-        m_column->insertWidget(m_at + before, card);
+        placeCard(m_at + before, card);
         // Shown with the cards made before it, not a turn of the event loop later.
         card->show();
         m_cards[row] = card;
         ++m_made;
         countCard(row);
     }
+}
+
+void LazyRows::placeCard(int place, QWidget* card)
+{
+    if (card->parentWidget() != m_column->parentWidget())
+        card->setParent(m_column->parentWidget());
+    m_column->insertItem(place, new CardItem(card));
 }
 
 int LazyRows::innerWidth() const

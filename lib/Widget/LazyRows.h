@@ -140,6 +140,8 @@ private:
     // Makes the cards of rows (none made yet) and puts each at its row's place.
     void makeRows(const QList<int>& rows);
     QWidget* makeCard(int index);
+    // Puts card at place in the column, in an item that keeps its measures.
+    void placeCard(int place, QWidget* card);
     void dropCard(int index);
     // The rows not made yet keep their room: one gap for each run of them.
     void removeGaps();
