@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -329,6 +330,50 @@ private slots:
         const QList<QWidget*> cards = rows->cards();
         for (int row = 0; row < kRows; ++row)
             QCOMPARE(cards.at(row)->property("listRow").toInt(), row);
+    }
+
+    // A card whose wrapped text grows after the list was laid out takes the
+    // height of its new text, and the card under it moves down with it; the
+    // same at another width. (Guard: the column keeps each card's heights.)
+    void cardFollowsItsText()
+    {
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* area = new QScrollArea(&window);
+        area->setWidgetResizable(true);
+        outer->addWidget(area);
+        auto* holder = new QWidget;
+        auto* column = new QVBoxLayout(holder);
+        column->addStretch(1);
+        area->setWidget(holder);
+        auto* rows = new LazyRows(area, column, 0, &window);
+        QList<QLabel*> texts(200);
+        rows->reset(200, [holder, &texts](int index) -> QWidget* {
+            auto* card = new QWidget(holder);
+            auto* text = new QLabel(QStringLiteral("سطر %1").arg(index), card);
+            text->setWordWrap(true);
+            (new QVBoxLayout(card))->addWidget(text);
+            texts[index] = text;
+            return card;
+        });
+        window.resize(480, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(rows->cards().size() > 3 && rows->isSettled());
+        QWidget* first = lazyrows_test::cardOf(rows, 0);
+        QWidget* second = lazyrows_test::cardOf(rows, 1);
+        QVERIFY(first && second);
+        QTRY_VERIFY(first->testAttribute(Qt::WA_Resized));
+        const int lineHeight = first->height();
+        texts[0]->setText(QStringList(40, QStringLiteral("كلمة طويلة نوعا ما")).join(QLatin1Char(' ')));
+        const auto follows = [&] {
+            return first->height() > 3 * lineHeight && second->y() > first->geometry().bottom();
+        };
+        QTRY_VERIFY(follows());
+        const int tall = first->height();
+        // Narrower: the text takes more lines.
+        window.resize(300, 720);
+        QTRY_VERIFY(first->height() > tall && follows());
     }
 
     void registeredScreens_data() { walk::addRows("screen", walk::registeredPages(true)); }
