@@ -81,6 +81,7 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
             const bool clamped = value == bar->maximum() && value < m_lastValue;
             if (!clamped) {
                 m_anchorRow = -1;
+                m_openedHeld = false;
                 m_atEnd = value == bar->maximum() && value > bar->minimum() && m_made < m_count;
             }
         }
@@ -138,8 +139,11 @@ bool LazyRows::eventFilter(QObject* watched, QEvent* event)
             if (at->parentWidget() != m_holder)
                 continue;
             const int row = at->property("listRow").toInt();
-            if (row >= 0 && row < m_cards.size() && m_cards.at(row) == at)
+            if (row >= 0 && row < m_cards.size() && m_cards.at(row) == at) {
                 m_opened = row;
+                m_openedOffset = spanOf(at->geometry()).first - viewSpan().first;
+                m_openedHeld = true;
+            }
             break;
         }
     }
@@ -159,6 +163,7 @@ void LazyRows::reset(int count, Make make)
     m_made = 0;
     m_make = std::move(make);
     m_opened = -1;
+    m_openedHeld = false;
     m_anchorRow = -1;
     m_atEnd = false;
     makeFirst();
@@ -263,9 +268,13 @@ void LazyRows::grow(int count, Make make)
 
 void LazyRows::replace(int count, Make make, const QList<bool>& kept, int opened)
 {
-    // Where the row opened stood in the view, before anything moves.
+    // Where the row opened stood in the view: where the user left it when
+    // the view has not been scrolled since (the column may be laid out
+    // otherwise for a while as its page shows again), else where it is now.
     if (opened >= 0 && m_opened >= 0 && m_opened < m_cards.size() && m_cards.at(m_opened)) {
         anchorAt(m_opened);
+        if (m_openedHeld)
+            m_anchorOffset = m_openedOffset;
         m_anchorRow = opened;
     } else {
         m_anchorRow = -1;

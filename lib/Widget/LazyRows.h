@@ -195,8 +195,11 @@ private:
     // held smaller for good is filled anyway).
     static constexpr int kWaits = 4;
     int m_waits = 0;
-    // The row the user last opened.
+    // The row the user last opened, and how far from the view's start it
+    // stood then, held until the user scrolls.
     int m_opened = -1;
+    int m_openedOffset = 0;
+    bool m_openedHeld = false;
     // The card kept where it stood in the view, and how far from the view's start.
     int m_anchorRow = -1;
     int m_anchorOffset = 0;

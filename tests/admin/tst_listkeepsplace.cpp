@@ -279,6 +279,11 @@ private slots:
         QCOMPARE(rows->count(), listkeepsplace::kRows);
         QWidget* opened = scrollTo(page, listkeepsplace::kOpened);
         QVERIFY(opened);
+        // The cards around it made and laid out: the place the user sees.
+        QTRY_VERIFY_WITH_TIMEOUT(rows->isSettled(), listkeepsplace::kTimeoutMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(listkeepsplace::onScreen(opened));
         const QString id = list.idOf(opened);
         QScrollBar* bar = listkeepsplace::areaOf(opened)->verticalScrollBar();
         const int value = bar->value();
