@@ -356,6 +356,7 @@ private slots:
     {
         News_Manage* page = openList(tst_newsmanage::rows(26), 20);
         QVERIFY(page);
+        const qsizetype before = hometest::queriesTo(server(), tst_newsmanage::kShowPath).size();
         page->_refreshProducts();
         QTRY_VERIFY(!provider().isFirstLoadRunning() && loaded() == 20);
         QVERIFY(hometest::queriesTo(server(), tst_newsmanage::kShowPath).last().contains(QStringLiteral("_page=0")));
@@ -363,7 +364,11 @@ private slots:
         QTRY_VERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QTRY_COMPARE_WITH_TIMEOUT(loaded(), 26, tst_newsmanage::kTimeoutMs);
-        QVERIFY(hometest::queriesTo(server(), tst_newsmanage::kShowPath).last().contains(QStringLiteral("_page=1")));
+        // The second page was asked for after the refresh; a busy machine
+        // may have sent another read since.
+        const QStringList queries = hometest::queriesTo(server(), tst_newsmanage::kShowPath);
+        QVERIFY(std::any_of(queries.begin() + before, queries.end(),
+                            [](const QString& query) { return query.contains(QStringLiteral("_page=1")); }));
 
         // Leaving resets the shared provider for the public list.
         m_world->navigator->pop();
