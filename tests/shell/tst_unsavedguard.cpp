@@ -537,6 +537,31 @@ QList<Reload> reloadsOf(QWidget* page)
     return reloads;
 }
 
+// The page table of the walks: every registered screen in the role that
+// reaches it, then every builder's page; a builder's page that is also a
+// registered screen is a row of its own only where reaching it through its
+// opener matters.
+void addPageRows(bool throughOpeners)
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("role");
+    ShellHooks hooks;
+    velmora::registerShellScreens(hooks);
+    QSet<QString> named;
+    for (const walk::Page& page : walk::registeredPages(true)) {
+        QTest::newRow(qPrintable(page.name)) << QStringLiteral("screen") << page.name << page.role;
+        named.insert(page.name);
+    }
+    for (const QString& name : builderRows()) {
+        if (!named.contains(name))
+            QTest::newRow(qPrintable(name)) << QStringLiteral("builder") << name << roleOf(name);
+        else if (throughOpeners)
+            QTest::newRow(qPrintable(name + QStringLiteral(" through its opener"))) << QStringLiteral("builder") << name
+                                                                                     << roleOf(name);
+    }
+}
+
 } // namespace unsavedguard_test
 
 class tst_UnsavedGuard : public walk::WalkFixture {
@@ -1082,24 +1107,7 @@ private slots:
     // A row for every page and sheet of the walks above: each of its inputs
     // (and every box a page's button opens), found by opening the page, is
     // checked on the page opened anew.
-    void everyInputAsksOnlyWhileChanged_data()
-    {
-        using namespace unsavedguard_test;
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("role");
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
-        QSet<QString> named;
-        for (const walk::Page& page : walk::registeredPages(true)) {
-            QTest::newRow(qPrintable(page.name)) << QStringLiteral("screen") << page.name << page.role;
-            named.insert(page.name);
-        }
-        for (const QString& name : builderRows()) {
-            const QString tag = named.contains(name) ? name + QStringLiteral(" through its opener") : name;
-            QTest::newRow(qPrintable(tag)) << QStringLiteral("builder") << name << roleOf(name);
-        }
-    }
+    void everyInputAsksOnlyWhileChanged_data() { unsavedguard_test::addPageRows(true); }
 
     // Each input changed as the user changes it, then taken back by hand
     // (typed and erased, chosen and chosen back, ticked and unticked): the
@@ -1305,24 +1313,7 @@ private slots:
     // Every page and sheet of the walks above with a search box: what is
     // typed into its searches (the grade report's exams and students, a
     // list's names) is no work of the user's, so back leaves at once.
-    void everySearchAsksNothing_data()
-    {
-        using namespace unsavedguard_test;
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("role");
-        ShellHooks hooks;
-        velmora::registerShellScreens(hooks);
-        QSet<QString> named;
-        for (const walk::Page& page : walk::registeredPages(true)) {
-            QTest::newRow(qPrintable(page.name)) << QStringLiteral("screen") << page.name << page.role;
-            named.insert(page.name);
-        }
-        for (const QString& name : builderRows()) {
-            if (!named.contains(name))
-                QTest::newRow(qPrintable(name)) << QStringLiteral("builder") << name << roleOf(name);
-        }
-    }
+    void everySearchAsksNothing_data() { unsavedguard_test::addPageRows(false); }
     void everySearchAsksNothing()
     {
         using namespace unsavedguard_test;
