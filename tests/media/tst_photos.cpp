@@ -341,7 +341,7 @@ void TestPhotos::mediaTabsOpenAndClosePhotos()
     QCOMPARE(gallery->currentIndex(), 0);
     auto* photos = gallery->findChild<Photos*>();
     QVERIFY(photos);
-    QTRY_VERIFY(!provider.isFirstLoadRunning());
+    QTRY_VERIFY(!provider.isFirstLoadRunning() && !provider.isGalleryLoading());
     QCOMPARE(int(photos_test::photoListRequests(m_world->server()).size()), 1);
     QCOMPARE(photos_test::galleryRequests(m_world->server()), 1);
     QVERIFY(provider.controller());
@@ -359,9 +359,11 @@ void TestPhotos::mediaTabsOpenAndClosePhotos()
     gallery->setCurrentIndex(0);
     auto* again = gallery->findChild<Photos*>();
     QVERIFY(again);
-    QTRY_VERIFY(!provider.isFirstLoadRunning());
+    // The names and the first page travel on separate connections: either
+    // may reach the server first.
     QTRY_COMPARE(int(photos_test::photoListRequests(m_world->server()).size()), 2);
-    QCOMPARE(photos_test::galleryRequests(m_world->server()), 2);
+    QTRY_COMPARE(photos_test::galleryRequests(m_world->server()), 2);
+    QTRY_VERIFY(!provider.isFirstLoadRunning() && !provider.isGalleryLoading());
     QVERIFY(provider.controller());
     QVERIFY(provider.isLoadMoreAttached());
     QCOMPARE(again->columnCount(), Photos::kStartColumns);
