@@ -6,7 +6,8 @@
 #   bash scripts/test-under-load.sh [runs]
 #
 # The load is two of the suite's own heaviest classes, each restarted as it
-# ends, on the same two cores as the suite. VELMORA_LOAD_CORES picks the
+# ends, on the same two cores as the suite, which runs eight tests at a time
+# as the test command does on two cores. VELMORA_LOAD_CORES picks the
 # cores (default 0,1); VELMORA_TEST_BUILD_DIR the build folder (default
 # build-tests/, configured and built as scripts/test.sh does).
 set -euo pipefail
@@ -47,7 +48,7 @@ for ((run = 1; run <= runs; run++)); do
   started=$(date +%s)
   status=0
   taskset -c "$cores" xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$build" --output-on-failure --parallel 4 || status=$?
+    ctest --test-dir "$build" --output-on-failure --parallel 8 || status=$?
   stop_load
   echo "run $run of $runs took $(($(date +%s) - started)) s on cores $cores beside the load"
   if [ "$status" -ne 0 ]; then

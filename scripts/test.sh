@@ -23,10 +23,14 @@ built=$(date +%s)
 echo "build took $((built - configured)) s on $jobs cores"
 
 # Tests that judge the look run in a real X server; everything else offscreen.
-# Most of a test's time is spent waiting on timers and the local server, so
-# twice as many tests as cores keep the cores busy.
+# A test spends much of its time waiting on timers, the local server and the
+# screens' settling, so four tests a core keep the cores busy (on two cores:
+# 759 s against 1,218 s with two a core); at most sixteen at once, which bounds
+# the memory.
+tests=$((4 * jobs))
+[ "$tests" -gt 16 ] && tests=16
 status=0
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$build" --output-on-failure --parallel "$((2 * jobs))" --timeout 300 "$@" || status=$?
+  ctest --test-dir "$build" --output-on-failure --parallel "$tests" --timeout 300 "$@" || status=$?
 echo "tests took $(($(date +%s) - built)) s"
 exit "$status"

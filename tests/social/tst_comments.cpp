@@ -117,10 +117,11 @@ private:
     {
         QScrollBar* bar = screen->listArea()->verticalScrollBar();
         bar->setValue(bar->maximum());
-        // Scrolled to its end, the list may ask for a further page: every row
-        // once no page is on its way.
+        // Scrolled to its end, the list may ask for a further page, not always
+        // at once: every row once the last page read came short (or ended the
+        // list) and no page is on its way.
         return !screen->rowWidgets().isEmpty() && !provider().isFirstLoadRunning() && !provider().isLoadMoreRunning()
-               && screen->rowWidgets().size() == provider().size();
+               && !provider().mayHaveMore() && screen->rowWidgets().size() == provider().size();
     }
 
     static QWidget* rowWidget(Comments* screen, const QString& id)
