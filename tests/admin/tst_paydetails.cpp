@@ -27,6 +27,7 @@
 #include "UI/ScreenRegistry.h"
 #include "Widget/Admin/ShowPDF.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -130,6 +131,7 @@ private slots:
     void lines_data();
     void lines();
     void negativeRemainderKeepsItsSign();
+    void longLinesShowWhole();
     void registryRefusesWhatIsNoRow();
     void deleteAnswers_data();
     void deleteAnswers();
@@ -278,6 +280,52 @@ void tst_PayDetails::negativeRemainderKeepsItsSign()
     // The left-to-right mark keeps the minus on the left inside Arabic text.
     QVERIFY(page->lineText(12).contains(QStringLiteral(u"\u200E-50,000.5")));
     QCOMPARE(admintest::plain(page->lineText(13)), QStringLiteral("المبلغ المدفوع: 150,000.5  د.ع"));
+}
+
+// Lines of hundreds of characters wrap on as many rows as their text needs
+// at the page's width, narrow or wide, and never run into the next line.
+void tst_PayDetails::longLinesShowWhole()
+{
+    QVERIFY2(m_world->ready, qPrintable(m_world->error));
+    QString name;
+    while (name.size() < 300)
+        name += QStringLiteral("عبد الرحمن محمد ");
+    QString note;
+    while (note.size() < 700)
+        note += QStringLiteral("دفعة القسط الثاني عن طريق ولي الأمر ");
+    Json row = paydetails_test::sampleRow();
+    row["student"] = name.toStdString();
+    row["note"] = note.toStdString();
+    PayDetails* page = openDetails(row);
+    m_world->window->resize(900, 700);
+    QList<QLabel*> lines;
+    for (int n = 1; n <= PayDetails::kLineCount; ++n) {
+        auto* line = page->findChild<QLabel*>(QStringLiteral("payLine%1").arg(n));
+        QVERIFY(line);
+        lines.append(line);
+    }
+    QTRY_VERIFY(lines.first()->isVisible() && lines.first()->width() > 0);
+    for (QLabel* line : std::as_const(lines)) {
+        // What a wrapped label of that font needs at that width.
+        QLabel needed;
+        needed.setFont(line->font());
+        needed.setWordWrap(true);
+        needed.setText(line->text());
+        const int height = needed.heightForWidth(line->width());
+        QVERIFY2(line->height() >= height, qPrintable(QStringLiteral("%1 at %2: %3 < %4")
+                                                          .arg(line->objectName())
+                                                          .arg(line->width())
+                                                          .arg(line->height())
+                                                          .arg(height)));
+    }
+    // The name and the note take several rows.
+    QVERIFY(lines.at(1)->height() > 2 * lines.at(0)->height());
+    QVERIFY(lines.at(13)->height() > 4 * lines.at(0)->height());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QWidget* above = lines.at(i - 1);
+        const QWidget* below = lines.at(i);
+        QVERIFY(above->mapTo(page, QPoint(0, above->height())).y() <= below->mapTo(page, QPoint(0, 0)).y());
+    }
 }
 
 void tst_PayDetails::registryRefusesWhatIsNoRow()

@@ -189,6 +189,37 @@ private slots:
         QVERIFY(_hashtags(Json{{"hashtag", nullptr}}).isEmpty());
     }
 
+    // A tag of hundreds of characters shows its beginning on a chip no wider
+    // than the card; the chip still opens the whole tag.
+    void longHashtagChip()
+    {
+        QString tag;
+        while (tag.size() < 300)
+            tag += QStringLiteral("مختبرالعلوم");
+        const Json row{{"id", "7"}, {"description", "درس"}, {"hashtag", json::toStd(tag + QStringLiteral(", علوم"))}};
+        QString opened;
+        _VideoCard::Actions actions;
+        actions.onHashtagTap = [&opened](const QString& tapped) { opened = tapped; };
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* card = new _VideoCard(row, false, std::move(actions), &window);
+        card->setFixedWidth(360);
+        window.resize(380, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QList<QPushButton*> chips = card->findChildren<QPushButton*>(QStringLiteral("videoHashtagChip"));
+        QCOMPARE(chips.size(), 2);
+        const QString shown = chips.at(0)->text();
+        QVERIFY2(shown.startsWith(QLatin1Char('#') + tag.left(20)), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(chips.at(0)->sizeHint().width() <= card->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(chips.at(0)->sizeHint().width()).arg(card->width())));
+        QCOMPARE(chips.at(1)->text(), QStringLiteral("#علوم"));
+        QTest::mouseClick(chips.at(0), Qt::LeftButton);
+        QCOMPARE(opened, tag);
+    }
+
     void cardsFromTheServer()
     {
         Video_Manage* page = openList();

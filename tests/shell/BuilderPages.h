@@ -39,9 +39,13 @@
 #include "UI/SlideRightRoute.h"
 #include "library/Activities_details.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
+
+#include <memory>
 
 namespace builderpages {
 
@@ -124,6 +128,18 @@ inline QWidget* pushedWhenRead(hometest::World& world, int depthBefore)
     if (!QTest::qWaitFor([&world, depthBefore] { return world.navigator->depth() > depthBefore; }, 60000))
         return nullptr;
     return pushed(world, depthBefore);
+}
+
+// A row shared as the opener's list holds it: the list read it long
+// before the tap, so the copy taken here from the sample is made beside
+// the window's thread while its loop turns (a row of megabytes' texts).
+inline std::shared_ptr<const Json> heldRow(const Json& row)
+{
+    QFuture<std::shared_ptr<const Json>> copy =
+        QtConcurrent::run([&row] { return std::make_shared<const Json>(row); });
+    if (!QTest::qWaitFor([&copy] { return copy.isFinished(); }, 60000))
+        copy.waitForFinished();
+    return copy.result();
 }
 
 // The panel of a sheet (what it shows over the dimmed page), or null.
@@ -271,7 +287,7 @@ inline QWidget* open(const QString& name, hometest::World& world)
             world, static_cast<PayDetails*>(screens::make(
                        QStringLiteral("PayDetails"),
                        {{QStringLiteral("paymentJson"),
-                         screens::rowValue(std::make_shared<const Json>(data.value("payments")[0]))}})));
+                         screens::rowValue(detail::heldRow(data.value("payments")[0]))}})));
         const int depth = world.navigator->depth();
         details->openEdit();
         return detail::pushedWhenRead(world, depth);

@@ -23,10 +23,14 @@
 #include "Widget/PlainLabel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPair>
 #include <QPushButton>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,6 +81,89 @@ QWidget* messageContext()
             return window;
     }
     return nullptr;
+}
+
+// A selectable wrapped line measured with a layout of its own, once for
+// each width asked: the label measured every size asked on its document
+// (its hint at 80 characters, its minimum at no width, each height asked)
+// and laid the document out again after each, for fourteen lines of up to
+// hundreds of characters. The label still draws and selects the text.
+class DetailLine : public QLabel {
+public:
+    DetailLine(QWidget* parent, int hintWidth) : QLabel(parent), m_hintWidth(hintWidth) {}
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        for (const auto& [known, height] : m_heights) {
+            if (known == width)
+                return height;
+        }
+        const QMargins margins = contentsMargins();
+        const int inner = std::max(1, width - margins.left() - margins.right());
+        QTextLayout layout(text(), font());
+        QTextOption option(alignment());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(layoutDirection());
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        qreal lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(inner);
+            lines += line.height();
+        }
+        layout.endLayout();
+        const int height = std::max(qCeil(lines), fontMetrics().height()) + margins.top() + margins.bottom();
+        // A pass asks a few widths (the hint's, the page's); a resize asks new ones.
+        if (m_heights.size() >= 4)
+            m_heights.removeFirst();
+        m_heights.append({width, height});
+        return height;
+    }
+
+    QSize sizeHint() const override { return {m_hintWidth, heightForWidth(m_hintWidth)}; }
+
+    // Narrow as a few letters: the column's width decides, the height follows it.
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return {fontMetrics().averageCharWidth() * 4 + margins.left() + margins.right(),
+                fontMetrics().height() + margins.top() + margins.bottom()};
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ContentsRectChange:
+        case QEvent::LayoutDirectionChange:
+            m_heights.clear();
+            break;
+        default:
+            break;
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    int m_hintWidth;
+    mutable QList<QPair<int, int>> m_heights;
+};
+
+QLabel* detailLine(const QString& text, const QString& objectName, int pixels, QFont::Weight weight, QWidget* parent)
+{
+    auto* line = new DetailLine(parent, kColumnMaxWidth);
+    line->setObjectName(objectName);
+    line->setFont(withPixelSize(line->font(), pixels, weight));
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignCenter);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setPlainText(line, text);
+    return line;
 }
 
 // A divider inset on both sides.
@@ -188,11 +275,8 @@ PayDetails::PayDetails(std::shared_ptr<const Json> payment, QWidget* parent)
     };
     for (int i = 0; i < texts.size(); ++i) {
         const bool bold = i == 0 || i == 3;
-        QLabel* line = styledLabel(texts.at(i), QStringLiteral("payLine%1").arg(i + 1), kLinePixels,
-                                   bold ? QFont::Bold : QFont::Normal, holder);
-        line->setWordWrap(true);
-        line->setAlignment(Qt::AlignCenter);
-        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QLabel* line = detailLine(texts.at(i), QStringLiteral("payLine%1").arg(i + 1), kLinePixels,
+                                  bold ? QFont::Bold : QFont::Normal, holder);
         m_lines.append(line);
         column->addWidget(line);
         if (i == 9)

@@ -57,10 +57,11 @@ constexpr int kPadding = 12;
 constexpr int kPosterRadius = 12;
 constexpr int kChipGap = 6;
 // A card shows this many of a video's hashtags, each cut to kTagLimit
-// characters, read from no more than kTagsRead characters of the field: a
-// field of megabytes would otherwise make thousands of chips.
+// characters (a chip stays narrower than the card), read from no more than
+// kTagsRead characters of the field: a field of megabytes would otherwise
+// make thousands of chips.
 constexpr int kShownTags = 24;
-constexpr qsizetype kTagLimit = 200;
+constexpr qsizetype kTagLimit = 60;
 constexpr qsizetype kTagsRead = 8000;
 
 // The hashtags a card shows.
@@ -330,6 +331,7 @@ _VideoCard::_VideoCard(const Json& item, bool isDeleting, Actions actions, QWidg
     if (!tags.isEmpty()) {
         auto* strip = new QWidget(this);
         strip->setObjectName(QStringLiteral("videoHashtags"));
+        m_chipStrip = strip;
         auto* flow = new FlowLayout(strip, kChipGap);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString& tag : tags) {
@@ -450,13 +452,15 @@ void _VideoCard::applyTheme()
     // (The dark theme's card colour is itself see-through: laid over the page.)
     const QColor orange = design::readableOn(tint, admin_cards::withAlpha(tint, 0.1),
                                              design::over(theme.cardColor, theme.pageBackground), 4.8);
+    // One sheet for the strip styles all its chips: a sheet on each chip was
+    // parsed and applied once per chip, for every card made or measured.
     const QString chipStyle = QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 10px;"
                                              " padding: 3px 8px; }"
                                              "QPushButton:hover, QPushButton:focus { background: %3; }")
                                   .arg(orange.name(), admin_cards::withAlpha(tint, 0.1).name(QColor::HexArgb),
                                        admin_cards::withAlpha(tint, 0.22).name(QColor::HexArgb));
-    for (QWidget* chip : m_chips)
-        chip->setStyleSheet(chipStyle);
+    if (m_chipStrip && m_chipStrip->styleSheet() != chipStyle)
+        m_chipStrip->setStyleSheet(chipStyle);
     m_theming = false;
 }
 

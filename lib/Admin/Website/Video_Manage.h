@@ -89,6 +89,7 @@ private:
     QMenu* m_menu = nullptr;
     ProgressRing* m_busy = nullptr;
     QList<QWidget*> m_chips;
+    QWidget* m_chipStrip = nullptr;
 };
 
 class Video_Manage : public QWidget {

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace net {
 
@@ -51,11 +52,62 @@ void limitAnswer(QNetworkReply* reply)
     limitAnswer(reply, 0);
 }
 
+namespace {
+
+const char* const kReceivedName = "velmoraReceivedBody";
+
+// A read's body taken out of its reply as each part arrives (a few
+// kilobytes at a time): read whole once finished, an answer of megabytes
+// was copied out of the reply's buffers in one block of the window's thread.
+class ReceivedBody : public QObject {
+public:
+    ReceivedBody(QNetworkReply* reply, qint64 limit) : QObject(reply), m_limit(limit)
+    {
+        setObjectName(QLatin1String(kReceivedName));
+        connect(reply, &QIODevice::readyRead, this, [this, reply] { take(*reply); });
+    }
+
+    // What arrived since the last call.
+    void take(QNetworkReply& reply)
+    {
+        if (reply.property(kTooLargeProperty).toBool() || !reply.isOpen())
+            return;
+        const qint64 available = reply.bytesAvailable();
+        if (available <= 0)
+            return;
+        if (m_bytes.isEmpty()) {
+            // Room for the announced length at once, so the body is never
+            // moved as it grows (a compressed body may still need more).
+            const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+            const qint64 expected = announced.isValid() ? announced.toLongLong() : 0;
+            if (expected > available && expected <= m_limit)
+                m_bytes.reserve(qsizetype(expected));
+        }
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + qsizetype(available));
+        const qint64 read = reply.read(m_bytes.data() + at, available);
+        m_bytes.resize(at + qsizetype(std::max<qint64>(read, 0)));
+    }
+
+    QByteArray takeAll(QNetworkReply& reply)
+    {
+        take(reply);
+        return std::exchange(m_bytes, QByteArray());
+    }
+
+private:
+    qint64 m_limit;
+    QByteArray m_bytes;
+};
+
+} // namespace
+
 void limitAnswer(QNetworkReply* reply, qint64 bytes)
 {
     // The announced length arrives with the first progress; a body without
     // one (chunked, compressed) is stopped once its bytes pass the limit.
     const qint64 limit = bytes > 0 ? std::min(bytes, g_answerLimit) : g_answerLimit;
+    new ReceivedBody(reply, limit);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
         if (reply->property(kTooLargeProperty).toBool() || (received <= limit && total <= limit))
             return;
@@ -138,8 +190,10 @@ Reply readReply(QNetworkReply& reply)
         return result;
     }
     // An aborted reply is closed and has nothing more to read.
-    if (reply.isOpen())
-        result.body = reply.readAll();
+    if (reply.isOpen()) {
+        auto* received = reply.findChild<QObject*>(QLatin1String(kReceivedName), Qt::FindDirectChildrenOnly);
+        result.body = received ? static_cast<ReceivedBody*>(received)->takeAll(reply) : reply.readAll();
+    }
     result.error = reply.error();
     if (isComplete(reply, result.body.size())) {
         result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
