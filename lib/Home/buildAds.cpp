@@ -272,7 +272,10 @@ QString withinWrappedLines(const QString& text, const QFont& font, int width, in
 // A wrapped label showing the first lines of a text that its width holds,
 // cut again at each of its widths: a wrapped label lays out all it holds
 // at every height it is asked for, however little of a long text a block
-// shows. The heights it gave are kept until its text or font changes.
+// shows. Its lines are laid out once for the width they were cut for, and
+// that height is its answer at every width until they are cut again (the
+// widths a layout tries on its way to the label's own would each lay the
+// text out anew, a rich text reshaping every line each time).
 class LinesLabel : public QLabel {
 public:
     using Format = std::function<QString(const QString& shown)>;
@@ -314,15 +317,10 @@ public:
 
     int heightForWidth(int width) const override
     {
-        for (const auto& [known, height] : m_heights) {
-            if (known == width)
-                return height;
-        }
-        const int height = QLabel::heightForWidth(width);
-        if (m_heights.size() >= 4)
-            m_heights.removeFirst();
-        m_heights.append({width, height});
-        return height;
+        // Until a width of its own cuts its lines, the width asked for.
+        if (m_fittedHeight < 0)
+            m_fittedHeight = QLabel::heightForWidth(m_fittedWidth > 0 ? m_fittedWidth : width);
+        return m_fittedHeight;
     }
 
 protected:
@@ -345,6 +343,8 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            m_fittedHeight = -1;
         if (event->type() == QEvent::FontChange && m_format) {
             m_fittedWidth = -1;
             fit(width());
@@ -357,7 +357,7 @@ private:
         m_fittedWidth = width;
         const QString shown = withinWrappedLines(m_text, font(), std::max(1, width - m_margin), m_lines, m_direction);
         m_isCut = shown != m_text;
-        m_heights.clear();
+        m_fittedHeight = -1;
         setText(m_format ? m_format(shown) : shown);
         if (m_cut)
             m_cut(m_isCut);
@@ -372,7 +372,8 @@ private:
     int m_fittedWidth = -1;
     bool m_refitQueued = false;
     bool m_isCut = false;
-    mutable QList<QPair<int, int>> m_heights;
+    // The height of the lines at m_fittedWidth, -1 until asked for.
+    mutable int m_fittedHeight = -1;
 };
 
 // The announcement's text with its links. A tap on a link opens the link and
