@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QListView>
 #include <QEvent>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardItemModel>
@@ -81,15 +83,23 @@ DropDown::DropDown(QWidget* parent) : QComboBox(parent)
 DropDown::~DropDown()
 {
     // A list of hundreds of thousands of items (a school's whole roster)
-    // takes longer to free than a turn of the window may: its items are
-    // taken out of the list's own model and freed off the window's thread.
+    // takes longer to free than a turn of the window may, and so does
+    // taking its items out one by one: the box and its list let go of the
+    // whole model, which is freed off the window's thread. Nobody hears of
+    // it (the page around the box is being taken down).
     auto* standard = qobject_cast<QStandardItemModel*>(model());
-    if (!standard || standard->QObject::parent() != this || standard->rowCount() < net::kFreeAsideRows
-        || standard->columnCount() != 1)
+    if (!standard || standard->QObject::parent() != this || standard->rowCount() < net::kFreeAsideRows)
         return;
-    auto taken = std::make_shared<MadeItems>();
-    taken->m_items = standard->takeColumn(0);
-    net::freeAside(std::move(taken));
+    const QSignalBlocker quiet(this);
+    QItemSelectionModel* selection = view()->selectionModel();
+    standard->setParent(nullptr);
+    setModel(new QStandardItemModel(0, 1, this));
+    // The list's former selection holds places in the model; it goes here.
+    if (selection && selection != view()->selectionModel())
+        delete selection;
+    standard->disconnect();
+    standard->moveToThread(nullptr);
+    net::freeAside(std::shared_ptr<QStandardItemModel>(standard));
 }
 
 void DropDown::changeEvent(QEvent* event)
