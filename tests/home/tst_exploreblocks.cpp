@@ -524,6 +524,74 @@ private slots:
         QVERIFY(opened->names.isEmpty());
     }
 
+    // A block's width changing (the window narrowed or widened): its text
+    // is cut again for the new width, within its lines, and the label is as
+    // tall as those lines at that width, nothing under them hidden and no
+    // room left for lines it no longer shows. The text takes about four
+    // lines at the middle width, more than six at the narrow one.
+    void adsLinesFollowWidth_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("then");
+
+        QTest::newRow("narrowed") << 480 << 300;
+        QTest::newRow("widened") << 300 << 640;
+    }
+
+    void adsLinesFollowWidth()
+    {
+        QFETCH(int, first);
+        QFETCH(int, then);
+        constexpr int kMostLines = 6;
+        const QString desc = QStringLiteral("رحلة مدرسية إلى المتحف يوم الاثنين ").repeated(7).trimmed();
+        Json answer = Json::object();
+        answer["all"] = Json{{"ads_title", "Trip"},
+                             {"ads_desc", json::toStd(desc)},
+                             {"ads_date", "2025-12-10 09:30:00"},
+                             {"file_type", "text"}};
+        AdsBlocks* ads = buildAds(false, answer);
+        m_world->show(pageWith(ads, first));
+        auto* label = ads->findChild<QLabel*>(QStringLiteral("adsDesc"));
+        QVERIFY(label != nullptr);
+        QTRY_VERIFY(label->isVisible());
+
+        // The lines of the label's text at its width, and the height a
+        // wrapped label of the same text and font needs there.
+        const auto lineCount = [label] {
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            document.setHtml(label->text());
+            document.setTextWidth(label->contentsRect().width());
+            document.documentLayout()->documentSize();
+            int count = 0;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                count += block.layout()->lineCount();
+            return count;
+        };
+        const auto neededHeight = [label] {
+            QLabel same;
+            same.setFont(label->font());
+            same.setTextFormat(Qt::RichText);
+            same.setWordWrap(true);
+            same.setText(label->text());
+            return same.heightForWidth(label->width());
+        };
+        const auto settledAt = [&](int width) {
+            return label->width() > 0 && std::abs(ads->width() - width) <= 1 && lineCount() >= 2
+                   && lineCount() <= kMostLines && std::abs(label->height() - neededHeight()) <= 1;
+        };
+        QTRY_VERIFY(settledAt(first));
+        const QString before = label->text();
+
+        ads->setFixedWidth(then);
+        QTRY_VERIFY2(settledAt(then) && label->text() != before,
+                     qPrintable(QStringLiteral("%1 lines, %2 high, %3 needed")
+                                    .arg(lineCount())
+                                    .arg(label->height())
+                                    .arg(neededHeight())));
+    }
+
     // Titles follow the interface language when it changes under the blocks.
     void adsFollowLanguage()
     {
