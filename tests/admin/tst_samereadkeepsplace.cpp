@@ -1,6 +1,7 @@
 // A list read again with the answer it already shows changes nothing on
 // screen. Each list opens over 60 rows, the user scrolls to row 45 and
-// presses F5 with the focus on that row's card (or, on the attendance sheet,
+// presses F5 with the focus on that row's card (on the grade report, which
+// reads the ticked exams' marks again; or, on the attendance sheet,
 // marks the row absent, writes a note on it and saves, which reads the sheet
 // again): every card made is the same widget as before, the view keeps its
 // scroll position, row 45 stays where it stood, and the mark and the note
@@ -14,10 +15,12 @@
 #include "Admin/Attendance/CourseManage.h"
 #include "Admin/Attendance/CoursesScreen.h"
 #include "Admin/Exam/ExamsScreen.h"
+#include "Admin/Exam/examDegreeReport.h"
 #include "Admin/Pay/PayDashboard.h"
 #include "Admin/Ridedidi/Print/PrintReportScreen.h"
 #include "Admin/Top_Student.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Home/Top.h"
 #include "library/Activities_details.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
@@ -176,6 +179,45 @@ void seedReport(SchoolServer& server)
     server.setFault(QStringLiteral("API/Ridedidi/get_plan_report.php"), fault);
 }
 
+// One exam of the season with a mark for each of the rows' students.
+void seedGrades(SchoolServer& server)
+{
+    SampleData& data = server.data();
+    const std::string code = json::toStd(session().seasonCode.value_or(QString()));
+    Json exams = Json::array({Json{{"exam_id", "801"}, {"exam_name", "شهري أول"}, {"class", "8"}, {"exam_type", "شهري"},
+                                   {"subject", "3"}, {"staff_id", "3"}, {"full_degree", "100"}, {"year", "2025-2026"},
+                                   {"branch", "1"}, {"date", "2025-10-01 09:00:00"}, {"code", code}}});
+    Json marks = Json::array();
+    Json& students = data.value("admin_students");
+    for (int i = 0; i < kRows; ++i) {
+        const std::string id = std::to_string(9100 + i);
+        marks.push_back({{"degree_id", "801-" + id}, {"exam_id", "801"}, {"stud_id", id},
+                         {"degree", std::to_string(99 - i)}});
+        students.push_back({{"stud_id", id}, {"stud_name", "طالب " + id}, {"class_id", "8"}});
+    }
+    data.value("exams") = Json{{"exams", exams}, {"degrees", marks}};
+}
+
+// The grade report over the seeded exam, built.
+QWidget* openGradeReport(hometest::World& world)
+{
+    auto* screen = admintest::pushOver(world, new examDegreeReport);
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading() && !screen->exams().isEmpty(); }, kTimeoutMs))
+        return nullptr;
+    // Ticked and built as the user does.
+    QWidget* exam = admintest::cardOf(screen, QStringLiteral("reportExamCard"), "examId", QStringLiteral("801"));
+    if (!exam)
+        return nullptr;
+    admintest::press(exam);
+    if (!QTest::qWaitFor([screen] { return !screen->tickedIds().isEmpty(); }, kTimeoutMs))
+        return nullptr;
+    QSignalSpy built(screen, &examDegreeReport::reportBuilt);
+    hometest::tap(screen->buildButton());
+    if (!built.wait(kTimeoutMs) && built.isEmpty())
+        return nullptr;
+    return screen;
+}
+
 QMap<QString, List> lists()
 {
     QMap<QString, List> all;
@@ -221,6 +263,13 @@ QMap<QString, List> lists()
                                                                                  QStringLiteral("null")));
                     },
                     QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php")});
+    all.insert(QStringLiteral("home top students"),
+               List{QStringLiteral("student"), seedTopStudents,
+                    [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new Top); },
+                    QStringLiteral("API/Student_Top.php")});
+    all.insert(QStringLiteral("grade report students"),
+               List{QStringLiteral("admin"), seedGrades, openGradeReport,
+                    QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php")});
     return all;
 }
 
