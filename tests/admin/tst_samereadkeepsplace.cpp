@@ -1,5 +1,6 @@
 // A list read again with the answer it already shows changes nothing on
-// screen. Each list opens over 60 rows, the user scrolls to row 45 and
+// screen, and shows its rows while it is read. Each list opens over 60 rows,
+// the user scrolls to row 45 (sideways along a strip that scrolls so) and
 // presses F5 with the focus on that row's card (on the grade report, which
 // reads the ticked exams' marks again; or, on the attendance sheet,
 // marks the row absent, writes a note on it and saves, which reads the sheet
@@ -20,6 +21,7 @@
 #include "Admin/Ridedidi/Print/PrintReportScreen.h"
 #include "Admin/Top_Student.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Home/Explore.h"
 #include "Home/Top.h"
 #include "library/Activities_details.h"
 #include "Services/AppServices.h"
@@ -56,6 +58,7 @@ struct List {
     std::function<QWidget*(hometest::World&)> open;
     QString readPath;
     QString openButton = {};
+    Qt::Orientation orientation = Qt::Vertical;
 };
 
 Json courseRow()
@@ -179,6 +182,20 @@ void seedReport(SchoolServer& server)
     server.setFault(QStringLiteral("API/Ridedidi/get_plan_report.php"), fault);
 }
 
+// The school's notifications of a signed-in student.
+void seedNotifications(SchoolServer& server)
+{
+    Json& school = server.data().value("notifications")["school"];
+    const Json model = school.at(0);
+    school = Json::array();
+    for (int i = 0; i < kRows; ++i) {
+        Json row = model;
+        row["id"] = std::to_string(3000 + i);
+        row["title"] = "تنبيه " + std::to_string(3000 + i);
+        school.push_back(row);
+    }
+}
+
 // One exam of the season with a mark for each of the rows' students.
 void seedGrades(SchoolServer& server)
 {
@@ -267,6 +284,10 @@ QMap<QString, List> lists()
                List{QStringLiteral("student"), seedTopStudents,
                     [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new Top); },
                     QStringLiteral("API/Student_Top.php")});
+    all.insert(QStringLiteral("home notification strip"),
+               List{QStringLiteral("student"), seedNotifications,
+                    [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new Explore); },
+                    QStringLiteral("API/Notification/Notifications_Show.php"), {}, Qt::Horizontal});
     all.insert(QStringLiteral("grade report students"),
                List{QStringLiteral("admin"), seedGrades, openGradeReport,
                     QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php")});
@@ -343,18 +364,30 @@ class TestSameReadKeepsPlace : public QObject {
         return shown ? page : nullptr;
     }
 
+    static QScrollBar* barOf(const LazyRows* rows, Qt::Orientation orientation)
+    {
+        return orientation == Qt::Vertical ? rows->area()->verticalScrollBar() : rows->area()->horizontalScrollBar();
+    }
+
     // Scrolls the list a page at a time until row's card is made, then puts
-    // it a third of the way down the view.
-    static QWidget* scrollTo(LazyRows* rows, int row)
+    // it a third of the way down the view (a third of the way in from the
+    // start edge, for a strip).
+    static QWidget* scrollTo(LazyRows* rows, int row, Qt::Orientation orientation)
     {
         using namespace samereadkeepsplace;
         QScrollArea* area = rows->area();
-        if (!lazyscroll::scrollUntil(area, [&] { return cardOfRow(rows, row) != nullptr; }))
+        if (!lazyscroll::scrollUntil(area, [&] { return cardOfRow(rows, row) != nullptr; }, orientation))
             return nullptr;
         QWidget* card = cardOfRow(rows, row);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QScrollBar* bar = area->verticalScrollBar();
-        bar->setValue(bar->value() + inView(rows, card).top() - area->viewport()->height() / 3);
+        QScrollBar* bar = barOf(rows, orientation);
+        const QRect where = inView(rows, card);
+        const int width = area->viewport()->width();
+        // A right-to-left strip's bar runs from its right edge.
+        const int offset = orientation == Qt::Vertical ? where.top() - area->viewport()->height() / 3
+                           : area->layoutDirection() == Qt::RightToLeft ? width - where.right() - width / 3
+                                                                         : where.left() - width / 3;
+        bar->setValue(bar->value() + offset);
         if (!QTest::qWaitFor([&] { return onScreen(rows, card) && lazyscroll::settled(area); }, kTimeoutMs))
             return nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -430,13 +463,13 @@ private slots:
         QVERIFY(page);
         LazyRows* rows = rowsOf(page);
         QVERIFY(rows->count() >= kRows);
-        QWidget* card = scrollTo(rows, kRow);
+        QWidget* card = scrollTo(rows, kRow, list.orientation);
         QVERIFY(card);
         if (saved) {
             QVERIFY(markAndNote(page, card));
             QVERIFY(showsMarkAndNote(card));
         }
-        QScrollBar* bar = rows->area()->verticalScrollBar();
+        QScrollBar* bar = barOf(rows, list.orientation);
         const int value = bar->value();
         const QRect where = inView(rows, card);
         const int count = rows->count();
@@ -461,6 +494,8 @@ private slots:
         } else {
             // The focus on the row's card, as after a click on it.
             QTest::keyClick(card, Qt::Key_F5);
+            // The rows stay in view while they are read.
+            QVERIFY(onScreen(rows, card));
         }
         QVERIFY(QTest::qWaitFor([&] {
             if (m_world->server().requestsTo(list.readPath).size() <= reads || !readsOver(finished))
