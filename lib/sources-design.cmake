@@ -12,6 +12,7 @@ target_sources(appgui PRIVATE
   UI/Design/DropDown.cpp UI/Design/DropDown.h
   UI/Design/FormPieces.cpp UI/Design/FormPieces.h
   UI/Design/LongTextView.cpp UI/Design/LongTextView.h
+  UI/Design/FailureLabel.cpp UI/Design/FailureLabel.h
   UI/Design/FloatingButton.cpp UI/Design/FloatingButton.h
   UI/Design/FloatingRoom.cpp UI/Design/FloatingRoom.h
   UI/Design/PageFrame.cpp UI/Design/PageFrame.h

@@ -570,6 +570,8 @@ struct Event::Private {
     FloatingButton* fab = nullptr;
     LottieWidget* loading = nullptr;
     LazyList* list = nullptr;
+    // The rows the list's cards stand for.
+    QList<Json> shownRows;
     ListFooter* footer = nullptr;
     // Empty list or failed load (with a retry); the line over kept rows
     // whose reload failed.
@@ -710,17 +712,26 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     }
 
     connect(&provider, &JsonListModel::changed, this, [this] { d->refresh(); });
-    // Rows added at the end keep the cards made; any other change makes the
-    // cards in view again.
-    auto remake = [this] { d->list->reset(int(d->provider->size())); };
+    // Rows added at the end keep the cards made; rows read again as they are
+    // shown (a list of the same kind above read them, this one reads them on
+    // coming back) change nothing on screen; any other change makes the cards
+    // in view again.
+    auto remake = [this] {
+        if (d->provider->items() == d->shownRows && d->list->count() == d->shownRows.size())
+            return;
+        d->shownRows = d->provider->items();
+        d->list->reset(int(d->shownRows.size()));
+    };
     connect(&provider, &QAbstractItemModel::modelReset, this, remake);
     connect(&provider, &QAbstractItemModel::rowsRemoved, this, remake);
     connect(&provider, &QAbstractItemModel::dataChanged, this, remake);
     connect(&provider, &QAbstractItemModel::rowsInserted, this, [this, remake](const QModelIndex&, int first, int) {
-        if (first < d->list->count())
+        if (first < d->list->count()) {
             remake();
-        else
-            d->list->setCount(int(d->provider->size()));
+        } else {
+            d->shownRows = d->provider->items();
+            d->list->setCount(int(d->shownRows.size()));
+        }
     });
 
     provider.firstLoad();
@@ -731,6 +742,7 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     d->footer->followMoves(d->controller);
 
     d->applyShape();
+    d->shownRows = provider.items();
     d->list->setCount(int(provider.size()));
     d->refreshButtons();
     d->refresh();

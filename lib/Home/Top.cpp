@@ -20,6 +20,7 @@
 #include "Widget/LazyRows.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
 #include "localization/Languages.h"
 
 #include <QEvent>
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace top_page {
 
@@ -474,12 +476,25 @@ void Top::build(std::shared_ptr<Scheduler> scheduler)
     m_groups = new QVBoxLayout(m_column);
     m_groups->setContentsMargins(kCardsInset, 0, kCardsInset, kListBottom);
     m_groups->setSpacing(kCardGap);
+    // The rows go above it.
+    m_groups->addStretch(1);
     m_area->setWidget(m_column);
     m_column->setAutoFillBackground(false);
     // Each year's head and each student's card is a row of the list, made
     // as the list scrolls to it: a year of thousands of students, or
     // thousands of years, open as fast as the sample's.
     m_rows = new LazyRows(m_area, m_groups, 0, this);
+    // Pulled (or F5): the list is read again, and the cards of students
+    // read as they are shown stay.
+    new PullToRefresh(m_area, [this](std::function<void()> done) {
+        if (!m_provider) {
+            done();
+            return;
+        }
+        m_refreshDone = std::move(done);
+        m_provider->Show_Data();
+        refresh();
+    });
     listColumn->addWidget(m_area);
     m_states->addWidget(listPage);
     // Below the bar, like the list.
@@ -529,6 +544,8 @@ void Top::refresh()
     m_notice->refresh();
     if (!m_provider)
         return;
+    if (m_refreshDone && !m_provider->isLoading())
+        std::exchange(m_refreshDone, nullptr)();
     // A failed read with nothing to show says so, with a retry.
     const QList<Json>& years = m_provider->topStudentList();
     if (m_provider->hasFailed())
@@ -549,7 +566,8 @@ QList<Top::Entry> Top::entriesOf(const QList<Json>& years)
     for (qsizetype year = 0; year < years.size(); ++year) {
         if (!json::isRow(years[year]))
             continue;
-        entries.append({year, -1, 0});
+        const Json* shownYear = json::member(years[year], "year");
+        entries.append({year, -1, 0, shownYear ? *shownYear : Json()});
         const Json* students = json::member(years[year], "students");
         if (!students || !students->is_array())
             continue;
@@ -558,7 +576,7 @@ QList<Top::Entry> Top::entriesOf(const QList<Json>& years)
         for (std::size_t student = 0; student < students->size(); ++student) {
             ++rank;
             if (json::isRow((*students)[student]))
-                entries.append({year, qsizetype(student), rank});
+                entries.append({year, qsizetype(student), rank, (*students)[student]});
         }
     }
     return entries;
@@ -575,11 +593,12 @@ void Top::rebuildList()
     if (m_listBuilt && years.constData() == m_shownRows.constData() && years.size() == m_shownRows.size()
         && language == m_shownLanguage)
         return;
+    // The heads are worded in the page's language: another one makes them anew.
+    const bool sameLanguage = m_listBuilt && language == m_shownLanguage;
     m_listBuilt = true;
     m_shownRows = years;
     m_shownLanguage = language;
-    m_entries = entriesOf(m_shownRows);
-    m_rows->fillColumn(int(m_entries.size()), [this](int index) -> QWidget* {
+    const auto make = [this](int index) -> QWidget* {
         const Entry& entry = m_entries.at(index);
         const Json& year = m_shownRows.at(entry.year);
         // As wide as the page up to the column's limit, centred beyond it.
@@ -595,7 +614,15 @@ void Top::rebuildList()
                             1000);
         line->addStretch(1);
         return row;
-    });
+    };
+    // Students read again as they are shown change nothing on screen;
+    // changed ones keep the list's place.
+    if (sameLanguage) {
+        m_rows->show(m_entries, entriesOf(m_shownRows), make);
+    } else {
+        m_entries = entriesOf(m_shownRows);
+        m_rows->reset(int(m_entries.size()), make);
+    }
 }
 
 void Top::showBurst()

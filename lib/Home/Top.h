@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class BurstController;
@@ -81,6 +82,10 @@ private:
         qsizetype year = 0;
         qsizetype student = -1;
         int rank = 0;
+        // What its card shows: the student, or the year for its head.
+        Json shown;
+
+        bool operator==(const Entry&) const = default;
     };
     static QList<Entry> entriesOf(const QList<Json>& years);
     void rebuildList();
@@ -108,4 +113,6 @@ private:
     QList<Entry> m_entries;
     QString m_shownLanguage;
     bool m_listBuilt = false;
+    // A pull's end, called once the read it started is over.
+    std::function<void()> m_refreshDone;
 };

@@ -519,22 +519,29 @@ NotificationRow::NotificationRow(QWidget* parent) : QScrollArea(parent)
 
 void NotificationRow::setNotifications(const QList<Json>& notifications)
 {
-    m_notifications = notifications;
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("notificationRowContent"));
-    content->setAutoFillBackground(false);
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(kEndPadding, kRowPadding, kEndPadding - kCardSpacing, kRowPadding);
-    row->setSpacing(kCardSpacing);
-    row->addSpacing(kCardSpacing);
-    row->addStretch(1);
-    setWidget(content);  // the earlier row goes with its content
-    // Thousands of notifications open with the cards in view and a few
-    // more; the others are made as the row is scrolled to them.
-    m_cards = new LazyRows(this, row, 0, content);
-    m_cards->reset(int(notifications.size()), [this, content](int index) -> QWidget* {
+    const bool first = !m_cards;
+    if (first) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("notificationRowContent"));
+        content->setAutoFillBackground(false);
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(kEndPadding, kRowPadding, kEndPadding - kCardSpacing, kRowPadding);
+        row->setSpacing(kCardSpacing);
+        row->addSpacing(kCardSpacing);
+        row->addStretch(1);
+        setWidget(content);
+        // Thousands of notifications open with the cards in view and a few
+        // more; the others are made as the row is scrolled to them.
+        m_cards = new LazyRows(this, row, 0, content);
+    }
+    QWidget* content = widget();
+    // Notifications read again as they are shown change nothing on screen;
+    // changed ones keep the row's place.
+    m_cards->show(m_notifications, notifications, [this, content](int index) -> QWidget* {
         return new GlassNotificationCard(m_notifications.at(index), index, content);
     });
+    if (!first)
+        return;
     // Only the cards in view at first enter one after another; the others
     // are simply there when scrolled to.
     const int inView = std::max(1, (std::max(width(), kCardWidth) - kEndPadding) / (kCardWidth + kCardSpacing) + 1);
@@ -668,7 +675,8 @@ void NotificationsStrip::setData(bool isLoading, const QList<Json>& notification
     if (failed && notifications.isEmpty()) {
         m_content = Content::Failed;
         stack->setCurrentWidget(m_failure);
-    } else if (isLoading) {
+    } else if (isLoading && (notifications.isEmpty() || !m_hasRows)) {
+        // Rows shown stay while they are read again.
         m_content = Content::Loading;
         stack->setCurrentWidget(m_shimmer);
     } else if (notifications.isEmpty()) {

@@ -48,6 +48,21 @@ const QList<Sentence>& sentences()
          "The chosen file could not be read, so nothing was sent. Choose the file again."},
         {"لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة.",
          "No school season is chosen, so nothing was sent. Choose the season and try again."},
+        // A read the server refused without a message of its own: what was
+        // not loaded, as the lesson plans' and templates' pages say it.
+        {"فشل تحميل القوالب", "Could not load the templates."},
+        {"فشل تحميل القوالب المتاحة", "Could not load the available templates."},
+        {"فشل تحميل القالب", "Could not load the template."},
+        {"فشل تحميل بيانات القالب", "Could not load the template's data."},
+        {"فشل تحميل الإحصائية", "Could not load the statistics."},
+        {"فشل تحميل بيانات الخطة", "Could not load the plan's data."},
+        {"فشل تحميل الخطة المشتركة", "Could not load the shared plan."},
+        {"تعذر جلب الخطط", "Could not fetch the plans."},
+        {"تعذر جلب بيانات التقرير", "Could not fetch the report's data."},
+        {"تعذر جلب إحصائيات الخطط", "Could not fetch the plans' statistics."},
+        // An answer of theirs that came but could not be read.
+        {"تعذر قراءة بيانات القالب", "The template's data could not be read."},
+        {"تعذر قراءة الإحصائية", "The statistics could not be read."},
     };
     return list;
 }
@@ -92,6 +107,21 @@ QString wordsIn(const QString& text, bool inEnglish)
     if (const QRegularExpressionMatch status = englishStatusSentence().match(text); status.hasMatch())
         return inEnglish ? text : statusText(status.captured(1).toInt());
     return text;
+}
+
+QString ledWords(const QString& arabicLead, const QString& englishLead, const QString& words, bool inEnglish)
+{
+    return (inEnglish ? englishLead : arabicLead) + wordsIn(words, inEnglish);
+}
+
+QString ledWords(const QString& arabicLead, const QString& englishLead, const QString& words)
+{
+    return ledWords(arabicLead, englishLead, words, english());
+}
+
+QString errorLead(bool inEnglish)
+{
+    return inEnglish ? QStringLiteral("Error: ") : QStringLiteral("خطأ: ");
 }
 
 bool saysSessionEnded(const QString& text)

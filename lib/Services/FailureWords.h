@@ -30,6 +30,15 @@ QString userWords(std::optional<int> status, const QString& message = {});
 // any other text as it is. A page worded before the language changed says
 // it again in the new one.
 QString wordsIn(const QString& text, bool inEnglish);
+// A failure told after a lead of the page's own ("Error: ", "Could not
+// load the template: "): the lead and words (wordsIn) both in English
+// (inEnglish) or Arabic, so no Arabic lead stands before English words.
+QString ledWords(const QString& arabicLead, const QString& englishLead, const QString& words, bool inEnglish);
+// The same in the language of the interface.
+QString ledWords(const QString& arabicLead, const QString& englishLead, const QString& words);
+// The lead most pages put before a failure: "خطأ: " / "Error: ".
+QString errorLead(bool inEnglish);
+
 // Whether text says that the session ended, in either language.
 bool saysSessionEnded(const QString& text);
 

@@ -1,6 +1,8 @@
 // A list read again with the answer it already shows changes nothing on
-// screen. Each list opens over 60 rows, the user scrolls to row 45 and
-// presses F5 with the focus on that row's card (or, on the attendance sheet,
+// screen, and shows its rows while it is read. Each list opens over 60 rows,
+// the user scrolls to row 45 (sideways along a strip that scrolls so) and
+// presses F5 with the focus on that row's card (on the grade report, which
+// reads the ticked exams' marks again; or, on the attendance sheet,
 // marks the row absent, writes a note on it and saves, which reads the sheet
 // again): every card made is the same widget as before, the view keeps its
 // scroll position, row 45 stays where it stood, and the mark and the note
@@ -14,10 +16,13 @@
 #include "Admin/Attendance/CourseManage.h"
 #include "Admin/Attendance/CoursesScreen.h"
 #include "Admin/Exam/ExamsScreen.h"
+#include "Admin/Exam/examDegreeReport.h"
 #include "Admin/Pay/PayDashboard.h"
 #include "Admin/Ridedidi/Print/PrintReportScreen.h"
 #include "Admin/Top_Student.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Home/Explore.h"
+#include "Home/Top.h"
 #include "library/Activities_details.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
@@ -53,6 +58,7 @@ struct List {
     std::function<QWidget*(hometest::World&)> open;
     QString readPath;
     QString openButton = {};
+    Qt::Orientation orientation = Qt::Vertical;
 };
 
 Json courseRow()
@@ -176,6 +182,59 @@ void seedReport(SchoolServer& server)
     server.setFault(QStringLiteral("API/Ridedidi/get_plan_report.php"), fault);
 }
 
+// The school's notifications of a signed-in student.
+void seedNotifications(SchoolServer& server)
+{
+    Json& school = server.data().value("notifications")["school"];
+    const Json model = school.at(0);
+    school = Json::array();
+    for (int i = 0; i < kRows; ++i) {
+        Json row = model;
+        row["id"] = std::to_string(3000 + i);
+        row["title"] = "تنبيه " + std::to_string(3000 + i);
+        school.push_back(row);
+    }
+}
+
+// One exam of the season with a mark for each of the rows' students.
+void seedGrades(SchoolServer& server)
+{
+    SampleData& data = server.data();
+    const std::string code = json::toStd(session().seasonCode.value_or(QString()));
+    Json exams = Json::array({Json{{"exam_id", "801"}, {"exam_name", "شهري أول"}, {"class", "8"}, {"exam_type", "شهري"},
+                                   {"subject", "3"}, {"staff_id", "3"}, {"full_degree", "100"}, {"year", "2025-2026"},
+                                   {"branch", "1"}, {"date", "2025-10-01 09:00:00"}, {"code", code}}});
+    Json marks = Json::array();
+    Json& students = data.value("admin_students");
+    for (int i = 0; i < kRows; ++i) {
+        const std::string id = std::to_string(9100 + i);
+        marks.push_back({{"degree_id", "801-" + id}, {"exam_id", "801"}, {"stud_id", id},
+                         {"degree", std::to_string(99 - i)}});
+        students.push_back({{"stud_id", id}, {"stud_name", "طالب " + id}, {"class_id", "8"}});
+    }
+    data.value("exams") = Json{{"exams", exams}, {"degrees", marks}};
+}
+
+// The grade report over the seeded exam, built.
+QWidget* openGradeReport(hometest::World& world)
+{
+    auto* screen = admintest::pushOver(world, new examDegreeReport);
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading() && !screen->exams().isEmpty(); }, kTimeoutMs))
+        return nullptr;
+    // Ticked and built as the user does.
+    QWidget* exam = admintest::cardOf(screen, QStringLiteral("reportExamCard"), "examId", QStringLiteral("801"));
+    if (!exam)
+        return nullptr;
+    admintest::press(exam);
+    if (!QTest::qWaitFor([screen] { return !screen->tickedIds().isEmpty(); }, kTimeoutMs))
+        return nullptr;
+    QSignalSpy built(screen, &examDegreeReport::reportBuilt);
+    hometest::tap(screen->buildButton());
+    if (!built.wait(kTimeoutMs) && built.isEmpty())
+        return nullptr;
+    return screen;
+}
+
 QMap<QString, List> lists()
 {
     QMap<QString, List> all;
@@ -221,6 +280,17 @@ QMap<QString, List> lists()
                                                                                  QStringLiteral("null")));
                     },
                     QStringLiteral("API/Admin_kw/Activities/Activities_Show_img.php")});
+    all.insert(QStringLiteral("home top students"),
+               List{QStringLiteral("student"), seedTopStudents,
+                    [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new Top); },
+                    QStringLiteral("API/Student_Top.php")});
+    all.insert(QStringLiteral("home notification strip"),
+               List{QStringLiteral("student"), seedNotifications,
+                    [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new Explore); },
+                    QStringLiteral("API/Notification/Notifications_Show.php"), {}, Qt::Horizontal});
+    all.insert(QStringLiteral("grade report students"),
+               List{QStringLiteral("admin"), seedGrades, openGradeReport,
+                    QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php")});
     return all;
 }
 
@@ -294,18 +364,30 @@ class TestSameReadKeepsPlace : public QObject {
         return shown ? page : nullptr;
     }
 
+    static QScrollBar* barOf(const LazyRows* rows, Qt::Orientation orientation)
+    {
+        return orientation == Qt::Vertical ? rows->area()->verticalScrollBar() : rows->area()->horizontalScrollBar();
+    }
+
     // Scrolls the list a page at a time until row's card is made, then puts
-    // it a third of the way down the view.
-    static QWidget* scrollTo(LazyRows* rows, int row)
+    // it a third of the way down the view (a third of the way in from the
+    // start edge, for a strip).
+    static QWidget* scrollTo(LazyRows* rows, int row, Qt::Orientation orientation)
     {
         using namespace samereadkeepsplace;
         QScrollArea* area = rows->area();
-        if (!lazyscroll::scrollUntil(area, [&] { return cardOfRow(rows, row) != nullptr; }))
+        if (!lazyscroll::scrollUntil(area, [&] { return cardOfRow(rows, row) != nullptr; }, orientation))
             return nullptr;
         QWidget* card = cardOfRow(rows, row);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QScrollBar* bar = area->verticalScrollBar();
-        bar->setValue(bar->value() + inView(rows, card).top() - area->viewport()->height() / 3);
+        QScrollBar* bar = barOf(rows, orientation);
+        const QRect where = inView(rows, card);
+        const int width = area->viewport()->width();
+        // A right-to-left strip's bar runs from its right edge.
+        const int offset = orientation == Qt::Vertical ? where.top() - area->viewport()->height() / 3
+                           : area->layoutDirection() == Qt::RightToLeft ? width - where.right() - width / 3
+                                                                         : where.left() - width / 3;
+        bar->setValue(bar->value() + offset);
         if (!QTest::qWaitFor([&] { return onScreen(rows, card) && lazyscroll::settled(area); }, kTimeoutMs))
             return nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -381,13 +463,13 @@ private slots:
         QVERIFY(page);
         LazyRows* rows = rowsOf(page);
         QVERIFY(rows->count() >= kRows);
-        QWidget* card = scrollTo(rows, kRow);
+        QWidget* card = scrollTo(rows, kRow, list.orientation);
         QVERIFY(card);
         if (saved) {
             QVERIFY(markAndNote(page, card));
             QVERIFY(showsMarkAndNote(card));
         }
-        QScrollBar* bar = rows->area()->verticalScrollBar();
+        QScrollBar* bar = barOf(rows, list.orientation);
         const int value = bar->value();
         const QRect where = inView(rows, card);
         const int count = rows->count();
@@ -412,6 +494,8 @@ private slots:
         } else {
             // The focus on the row's card, as after a click on it.
             QTest::keyClick(card, Qt::Key_F5);
+            // The rows stay in view while they are read.
+            QVERIFY(onScreen(rows, card));
         }
         QVERIFY(QTest::qWaitFor([&] {
             if (m_world->server().requestsTo(list.readPath).size() <= reads || !readsOver(finished))

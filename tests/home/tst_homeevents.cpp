@@ -147,6 +147,7 @@ private slots:
     void posterAddressesOfRowsWithoutPoster();
     void reopenedListStartsInEnglishColumns();
     void listShownAgainTakesTheProviderBack();
+    void sameRowsReadAgainKeepTheCards();
 
 private:
     // A shown page to open the details from.
@@ -877,6 +878,43 @@ void TestHomeEvents::listShownAgainTakesTheProviderBack()
     bar->setValue(bar->maximum());
     QTRY_VERIFY(provider().size() > 20);
     QCOMPARE(provider().page(), 1);
+}
+
+// Scrolled into the list, the user opens the list again as a page of its
+// own and comes back: both read the rows the list shows, and the cards in
+// view, the scroll position and the row count stay as they were.
+// Before: every such read made the cards in view anew.
+void TestHomeEvents::sameRowsReadAgainKeepTheCards()
+{
+    Event* below = showList(QStringLiteral("tabbar"));
+    QVERIFY(below);
+    QScrollBar* bar = below->findChild<QAbstractScrollArea*>(QStringLiteral("eventsList"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    // A third of the way in: far from the end, where a further page is read.
+    bar->setValue(bar->maximum() / 3);
+    QCoreApplication::processEvents();
+    const int value = bar->value();
+    const int rows = below->shownRows();
+    QList<QPointer<QWidget>> made;
+    for (QWidget* card : visibleNamed(below, QStringLiteral("eventCard")))
+        made.append(card);
+    QVERIFY(!made.isEmpty());
+
+    const qsizetype reads = m_world->server().requestsTo(QStringLiteral("API/Events_show.php")).size();
+    Event* above = showList(QStringLiteral("explore"));
+    QVERIFY(above);
+    QPointer<Event> watched(above);
+    QVERIFY(m_world->navigator->pop());
+    m_world->navigator->finishTransition();
+    QTRY_VERIFY(watched.isNull());
+    QTRY_VERIFY(!provider().isFirstLoadRunning() && hometest::readsRunning() == 0 && net::parsesInFlight() == 0);
+    QVERIFY(m_world->server().requestsTo(QStringLiteral("API/Events_show.php")).size() > reads);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(below->shownRows(), rows);
+    QCOMPARE(bar->value(), value);
+    for (int index = 0; index < made.size(); ++index)
+        QVERIFY2(made.at(index) && made.at(index)->isVisible(), qPrintable(QString::number(index)));
 }
 
 VELMORA_TEST_MAIN(TestHomeEvents)

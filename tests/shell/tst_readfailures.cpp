@@ -19,8 +19,12 @@
 #include "Services/Network/Network.h"
 #include "Services/SnackBar_Message.h"
 #include "TestMain.h"
+#include "UI/Design/RoundedBox.h"
 #include "UI/Design/StateView.h"
+#include "Admin/Attendance/CourseReportTab.h"
 #include "Admin/Attendance/CoursesScreen.h"
+#include "Admin/Attendance/ReportScreen.h"
+#include "Admin/Ridedidi/DynamicPlanFormScreen.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "login/new_login.h"
 
@@ -470,6 +474,121 @@ private slots:
             // Nothing else on the page shows the server's body either.
             for (const QString& text : shownTexts(opened))
                 QVERIFY2(!text.contains(QLatin1String("server page")), qPrintable(text));
+        }
+    }
+
+    // The pages that tell a failed read on labels and message bars of their
+    // own rather than in a failure view (the attendance report's error box,
+    // the lesson plans' form, print views and statistics, the template
+    // editor's message bar), started in each language and answered with
+    // each failing status: what they say, lead and button included, is in
+    // that language and never the server's body; a label says it again in
+    // the other language when the running window switches.
+    // Before: "خطأ: " and "إعادة المحاولة" stood beside English words, and a
+    // label kept the language it was first worded in.
+    void ownWords_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("language");
+        const QList<std::pair<QString, QString>> pages{
+            {QStringLiteral("admin"), QStringLiteral("report:course")},
+            {QStringLiteral("staff"), QStringLiteral("screen:PrintReportScreen")},
+            {QStringLiteral("staff"), QStringLiteral("screen:PrintWeeklyBuzzScreen")},
+            {QStringLiteral("admin"), QStringLiteral("screen:RidedidiDashboardScreen")},
+            {QStringLiteral("staff"), QStringLiteral("new:DynamicPlanFormScreen")},
+            {QStringLiteral("admin"), QStringLiteral("new:CreateTemplateScreen")},
+        };
+        for (const auto& [role, page] : pages) {
+            for (const int status : {401, 503, 201}) {
+                for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")})
+                    QTest::addRow("%s %d %s", qPrintable(page), status, qPrintable(language))
+                        << role << page << status << language;
+            }
+        }
+    }
+
+    void ownWords()
+    {
+        using namespace readfailures;
+        QFETCH(QString, role);
+        QFETCH(QString, page);
+        QFETCH(int, status);
+        QFETCH(QString, language);
+        REQUIRE_STARTED(start({.role = role, .language = language}), "the local school server");
+        SchoolServer& server = m_world->server();
+        QStringList messages;
+        connect(MessageHost::of(m_world->window.get()), &MessageHost::shown, this,
+                [&messages](const QString& text) { messages << withoutMarks(text); });
+        QPointer<QWidget> opened;
+        if (page == QLatin1String("report:course")) {
+            // The courses are read; the report asked for fails.
+            auto* screen = new ReportScreen;
+            opened = screen;
+            showAndSettle(screen);
+            screen->setCurrentTab(ReportScreen::CourseTab);
+            QVERIFY(screen->courseTab());
+            screen->courseTab()->selectCourse(0);
+            server.setFault(QStringLiteral("API/Admin_kw/Attendance/report.php"), statusFault(status));
+            QSignalSpy finished(screen->courseTab(), &CourseReportTab::reportFinished);
+            auto* search = screen->currentTabPage()->findChild<QAbstractButton*>(QStringLiteral("reportSearchButton"));
+            QVERIFY(search);
+            QTest::mouseClick(search, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        } else {
+            server.setFault(QStringLiteral("API/"), statusFault(status));
+            if (page == QLatin1String("new:DynamicPlanFormScreen")) {
+                opened = new DynamicPlanFormScreen(3);
+                showAndSettle(opened);
+            } else if (page == QLatin1String("new:CreateTemplateScreen")) {
+                opened = new CreateTemplateScreen(1);
+                showAndSettle(opened);
+            } else {
+                opened = openPage(page);
+            }
+        }
+        QVERIFY(opened);
+
+        const bool startedEnglish = language == QLatin1String("en");
+        QStringList told;
+        for (const bool english : {startedEnglish, !startedEnglish}) {
+            if (english != startedEnglish) {
+                m_world->setLanguage(english ? QStringLiteral("en") : QStringLiteral("ar"));
+                QCoreApplication::processEvents();
+            }
+            const QString words = statusWords(status, english);
+            const QString otherWords = statusWords(status, !english);
+            // The labels the page shows and, in the first language, its
+            // message bars (which tell what happened then, and go).
+            QStringList texts;
+            for (const QLabel* label : opened->findChildren<QLabel*>()) {
+                const bool inBar = qobject_cast<design::MessageBar*>(label->parentWidget());
+                if (label->isVisibleTo(opened) && !label->text().isEmpty() && (english == startedEnglish || !inBar))
+                    texts << withoutMarks(label->text());
+            }
+            if (english == startedEnglish)
+                texts += messages;
+            QStringList saying;
+            for (const QString& text : std::as_const(texts)) {
+                QVERIFY2(!text.contains(QLatin1String("server page")), qPrintable(text));
+                QVERIFY2(!text.contains(otherWords), qPrintable(QStringLiteral("in the other language: ") + text));
+                if (text.contains(words))
+                    saying << text;
+            }
+            QVERIFY2(!saying.isEmpty(), qPrintable(QStringLiteral("\"%1\" is not shown; shown: %2")
+                                                       .arg(words, texts.join(QStringLiteral(" | ")))));
+            for (const QString& text : std::as_const(saying)) {
+                if (english)
+                    QVERIFY2(!hasArabic(text), qPrintable(QStringLiteral("an Arabic lead: ") + text));
+            }
+            // No retry in the other language beside the words.
+            for (const QAbstractButton* button : opened->findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(opened))
+                    continue;
+                const QString other = english ? QStringLiteral("إعادة المحاولة") : QStringLiteral("Try again");
+                QVERIFY2(button->text() != other, qPrintable(QStringLiteral("the button says: ") + button->text()));
+            }
         }
     }
 

@@ -3,11 +3,13 @@
 #include "Admin/Attendance/ApiService.h"
 #include "Admin/Attendance/DateRangePicker.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/Clock.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/FailureLabel.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/ThemedIcon.h"
 #include "UI/Design/ThinScrollBars.h"
@@ -284,7 +286,11 @@ ErrorBox::ErrorBox(QWidget* parent) : QLabel(parent)
 
 void ErrorBox::setError(const std::optional<QString>& error)
 {
-    setText(error ? QStringLiteral("خطأ: ") + attendance::failureWords(*error) : QString());
+    if (error)
+        failure_label::show(this, failure_words::errorLead(false), failure_words::errorLead(true),
+                            [state = *error] { return attendance::failureWords(state); });
+    else
+        failure_label::clear(this);
     setVisible(error.has_value());
 }
 

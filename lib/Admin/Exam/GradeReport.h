@@ -32,6 +32,8 @@ struct StudentAggregate {
     double typeDegree(const QList<StudentExam>& exams, const QString& type) const;
     double typeFull(const QList<StudentExam>& exams, const QString& type) const;
     double typePercentage(const QList<StudentExam>& exams, const QString& type) const;
+
+    bool operator==(const StudentAggregate&) const = default;
 };
 
 // The fixed bands, in band order; a percentage belongs to the first band

@@ -28,6 +28,7 @@
 #include "Widget/LazyRows.h"
 #include "Widget/OverlayDialog.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
 #include "utils/lookup_lists.h"
 
 #include <QAbstractButton>
@@ -753,6 +754,20 @@ void examDegreeReport::buildReportStage(QWidget* page)
     // The rows go before the empty state, as the report scrolls to them.
     m_studentCards = new LazyRows(m_reportScroll, rows, 0, this);
     column->addWidget(m_reportScroll);
+    // Pulled (or F5): the ticked exams' marks are read again; marks as shown
+    // leave the rows, the opened ones and the report's place as they are.
+    new PullToRefresh(m_reportScroll, [this](std::function<void()> done) {
+        if (m_ticked.isEmpty() || m_building) {
+            done();
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(this, &examDegreeReport::reportBuilt, this, [connection, done] {
+            disconnect(*connection);
+            done();
+        });
+        buildReport();
+    });
 }
 
 // ---- derived values ----
@@ -913,14 +928,15 @@ QString examDegreeReport::marksFailureText(const QStringList& examNames)
 void examDegreeReport::finishBuild(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers,
                                    const QStringList& failedExams)
 {
-    if (failedExams.isEmpty())
-        m_report = grade_report::combine(exams, answers);
-    else
-        m_report.clear();
+    QList<grade_report::StudentAggregate> report =
+        failedExams.isEmpty() ? grade_report::combine(exams, answers) : QList<grade_report::StudentAggregate>();
+    // The rows opened stay open over the same marks read again.
+    if (report != m_report)
+        m_expanded.clear();
+    m_report = std::move(report);
     m_buildFailure = failedExams.isEmpty() ? std::nullopt : std::optional<QString>(marksFailureText(failedExams));
     m_building = false;
     m_reportStage = true;
-    m_expanded.clear();
     // The selection has served once its report shows.
     if (failedExams.isEmpty()) {
         if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
@@ -1341,6 +1357,8 @@ void examDegreeReport::refreshStudentRows()
     if (!m_reportStage)
         return;
     if (m_report.isEmpty()) {
+        m_studentLines.clear();
+        m_studentContext.clear();
         m_studentCards->reset(0, {});
         return;
     }
@@ -1356,9 +1374,27 @@ void examDegreeReport::refreshStudentRows()
         if (!types.contains(exam.examType))
             types.append(exam.examType);
     }
-    m_studentCards->reset(int(visible.size()), [this, exams, visible, types](int position) {
-        return studentRow(visible.at(position), position, exams, types);
-    });
+    const auto make = [this, exams, types](int position) {
+        return studentRow(m_studentLines.at(position), position, exams, types);
+    };
+    // Another order or search shows another list, as other filters do.
+    QStringList context{QString::number(m_threshold, 'g', 17), types.join(QLatin1Char('\n')),
+                        AppScope::themeOf(this).isDark() ? QStringLiteral("dark") : QStringLiteral("light"),
+                        QString::number(int(m_sortMode)), m_studentSearchText};
+    for (const StudentExam& exam : exams)
+        context << QString::number(exam.examId) + QLatin1Char(':') + exam.examName + QLatin1Char(':')
+                + QString::number(exam.fullDegree, 'g', 17);
+    const QString shownWith = context.join(QLatin1Char('\n'));
+    if (shownWith != m_studentContext) {
+        // Other exams, pass mark, order, search or theme: every card is made anew.
+        m_studentContext = shownWith;
+        m_studentLines = visible;
+        m_studentCards->reset(int(m_studentLines.size()), make);
+    } else {
+        // The same marks read again change nothing on screen; changed ones
+        // keep the report's place.
+        m_studentCards->show(m_studentLines, visible, make);
+    }
 }
 
 QWidget* examDegreeReport::studentRow(const grade_report::StudentAggregate& student, int position,

@@ -195,6 +195,11 @@ private:
     QWidget* m_studentRows = nullptr;
     // The students' rows, made as the report scrolls to them.
     LazyRows* m_studentCards = nullptr;
+    // The students the rows stand for (made or not yet), and what they were
+    // chosen and drawn by: the exams, their types, the pass mark, the order,
+    // the search and the theme.
+    QList<grade_report::StudentAggregate> m_studentLines;
+    QString m_studentContext;
     QWidget* m_noStudentMatch = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
 #include "Model/SessionValues.h"
 #include "Providers/ProviderQuery.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/HavloCacheHelper.h"
 #include "Services/Network/Network.h"
@@ -14,6 +15,7 @@
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/FailureLabel.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThemedIcon.h"
@@ -54,6 +56,11 @@ constexpr int kSmallRing = 22;
 using plan_list_parts::kGrey;
 using plan_list_parts::kRed;
 
+// What the page says before a failure's words.
+const QString kSavedPlanUnreadArabic = QStringLiteral("تعذر قراءة الخطة المحفوظة: ");
+const QString kSavedPlanUnreadEnglish = QStringLiteral("The saved plan could not be read: ");
+const QString kRosterUnreadArabic = QStringLiteral("تعذر تحميل قائمة الطلاب: ");
+const QString kRosterUnreadEnglish = QStringLiteral("Could not load the students: ");
 const QString kNoSection = QStringLiteral("لا يوجد قسم مخصص لك ضمن هذا القالب حالياً");
 
 QLabel* caption(const QString& text, const QString& objectName, int pixels, QFont::Weight weight, QWidget* parent)
@@ -168,6 +175,7 @@ void DynamicPlanFormScreen::buildPages()
                                QFont::Normal, failure);
     m_errorLabel->setAlignment(Qt::AlignCenter);
     auto* retryButton = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), failure);
+    failure_label::wordRetry(retryButton);
     retryButton->setObjectName(QStringLiteral("planFormRetryButton"));
     retryButton->setKeepsCase(true);
     retryButton->setIconName(QStringLiteral("refresh"));
@@ -278,6 +286,7 @@ QWidget* DynamicPlanFormScreen::buildFormPage()
     setTextColour(m_rosterFailureText, pf::kRed);
     failureRow->addWidget(m_rosterFailureText, 1);
     auto* rosterRetry = new AppButton(AppButton::Text, QStringLiteral("إعادة المحاولة"), m_rosterFailure);
+    failure_label::wordRetry(rosterRetry);
     rosterRetry->setObjectName(QStringLiteral("rosterRetryButton"));
     rosterRetry->setKeepsCase(true);
     connect(rosterRetry, &QAbstractButton::clicked, this, [this] {
@@ -474,6 +483,8 @@ void DynamicPlanFormScreen::failLoad(quint64 generation, const QString& text)
     if (generation != m_loadGeneration)
         return;
     m_error = text;
+    m_errorLeadArabic.clear();
+    m_errorLeadEnglish.clear();
     m_loading = false;
     refreshAll();
     emit loadFinished();
@@ -522,10 +533,11 @@ void DynamicPlanFormScreen::loadSharedPlan()
             // with a retry, and nothing can be sent.
             qWarning().noquote() << QStringLiteral("e(plan form shared plan)=")
                                         + (answer ? QStringLiteral("unreadable") : result.error.kindName());
-            m_error = QStringLiteral("تعذر قراءة الخطة المحفوظة: ")
-                + (answer ? plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
-                          : result.error)
-                      .userText();
+            m_error = (answer ? plans::PlanError{plans::PlanError::Kind::Unreadable, plan_requests::unreadableText()}
+                              : result.error)
+                          .userText();
+            m_errorLeadArabic = plan_form_screen::kSavedPlanUnreadArabic;
+            m_errorLeadEnglish = plan_form_screen::kSavedPlanUnreadEnglish;
             if (needsStudent()) {
                 // The student is chosen again after the retry, which reads
                 // his plan again.
@@ -583,7 +595,7 @@ void DynamicPlanFormScreen::getDataStudent(std::optional<int> classId)
             qWarning().noquote() << QStringLiteral("e(plan form roster)=") + QString::number(answer.status.value_or(0));
             // Over the roster of this very class the failure is only told.
             if (!m_rosterRows.keepsAfterFailure(key) || m_rosterRows.rows().isEmpty())
-                m_rosterError = QStringLiteral("تعذر تحميل قائمة الطلاب: ") + answer.failure;
+                m_rosterError = answer.failure;
         } else if (m_rosterRows.take(key, answer.takeRows())) {
             m_rosterError.reset();
             // A search typed before stays in its input but no longer filters.
@@ -678,7 +690,9 @@ void DynamicPlanFormScreen::submit()
                 if (result.error.kind == plans::PlanError::Kind::Unknown)
                     attendance_ui::showNotice(this, result.error.message);
                 else
-                    showMessage(QStringLiteral("خطأ: ") + result.error.userText(), true);
+                    showMessage(failure_words::ledWords(failure_words::errorLead(false), failure_words::errorLead(true),
+                                                        result.error.userText()),
+                                true);
                 emit submitFinished(false);
                 return;
             }
@@ -702,6 +716,21 @@ void DynamicPlanFormScreen::submit()
             }
             showMessage(text, false);
         });
+}
+
+std::optional<QString> DynamicPlanFormScreen::errorText() const
+{
+    if (!m_error)
+        return std::nullopt;
+    return failure_words::ledWords(m_errorLeadArabic, m_errorLeadEnglish, *m_error);
+}
+
+std::optional<QString> DynamicPlanFormScreen::rosterError() const
+{
+    if (!m_rosterError)
+        return std::nullopt;
+    return failure_words::ledWords(plan_form_screen::kRosterUnreadArabic, plan_form_screen::kRosterUnreadEnglish,
+                                   *m_rosterError);
 }
 
 void DynamicPlanFormScreen::showMessage(const QString& text, bool failure)
@@ -767,7 +796,8 @@ void DynamicPlanFormScreen::refreshPage()
         m_pages->setCurrentIndex(pf::kLoadingPage);
         setTitle(m_planId ? QStringLiteral("تعديل خطة") : QStringLiteral("إضافة خطة"));
     } else if (m_error || !m_controller) {
-        m_errorLabel->setText(QStringLiteral("خطأ: ") + m_error.value_or(QString()));
+        failure_label::show(m_errorLabel, failure_words::errorLead(false) + m_errorLeadArabic,
+                            failure_words::errorLead(true) + m_errorLeadEnglish, m_error.value_or(QString()));
         m_pages->setCurrentIndex(pf::kErrorPage);
         setTitle(m_planId ? QStringLiteral("تعديل خطة") : QStringLiteral("إضافة خطة"));
     } else {
@@ -815,7 +845,11 @@ void DynamicPlanFormScreen::refreshRoster()
     m_rosterRing->setVisible(m_loadingStudents);
     const bool failed = !m_loadingStudents && m_rosterError.has_value();
     m_rosterFailure->setVisible(failed);
-    m_rosterFailureText->setText(m_rosterError.value_or(QString()));
+    if (m_rosterError)
+        failure_label::show(m_rosterFailureText, plan_form_screen::kRosterUnreadArabic,
+                            plan_form_screen::kRosterUnreadEnglish, *m_rosterError);
+    else
+        failure_label::clear(m_rosterFailureText);
     m_studentList->clear();
     const bool listed = !m_loadingStudents && !failed && !m_filteredStudents.isEmpty();
     m_studentList->setVisible(listed);

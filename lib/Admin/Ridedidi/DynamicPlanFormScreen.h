@@ -45,8 +45,9 @@ public:
     int templateId() const { return m_templateId; }
     std::optional<int> planId() const { return m_planId; }
     bool isLoading() const { return m_loading; }
-    // The failed load's text, shown after "خطأ: "; none while there is none.
-    std::optional<QString> errorText() const { return m_error; }
+    // The failed load's text in the interface's language, shown after
+    // "خطأ: "; none while there is none.
+    std::optional<QString> errorText() const;
     bool isSubmitting() const { return m_submitting; }
     // The stored plan the form fills (shared, or the chosen student's) is
     // asked for and not read yet: nothing can be sent over it.
@@ -63,8 +64,9 @@ public:
     PlanFormController* controller() const { return m_controller.get(); }
 
     bool isLoadingStudents() const { return m_loadingStudents; }
-    // Why the roster cannot be shown (nothing cached, no readable answer).
-    std::optional<QString> rosterError() const { return m_rosterError; }
+    // Why the roster cannot be shown (nothing cached, no readable answer),
+    // in the interface's language.
+    std::optional<QString> rosterError() const;
     const QList<Json>& students() const { return m_rosterRows.rows(); }
     const QList<Json>& filteredStudents() const { return m_filteredStudents; }
 
@@ -139,7 +141,11 @@ private:
 
     std::unique_ptr<PlanFormController> m_controller;
     bool m_loading = true;
+    // The failure's words, and what the page says before them (a saved
+    // plan that could not be read) in Arabic and English.
     std::optional<QString> m_error;
+    QString m_errorLeadArabic;
+    QString m_errorLeadEnglish;
     bool m_submitting = false;
     bool m_planPending = false;
     std::optional<int> m_selectedStudentId;

@@ -5,12 +5,14 @@
 #include "Admin/Ridedidi/Template/TemplateEnums.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
 #include "UI/Design/Chip.h"
+#include "UI/Design/FailureLabel.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RefreshNotice.h"
 #include "UI/Design/ThemedIcon.h"
@@ -615,6 +617,7 @@ void RidedidiDashboardScreen::buildBody()
     errorColumn->addWidget(m_errorLabel);
     m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), errorPage);
     m_retry->setObjectName(QStringLiteral("retryButton"));
+    failure_label::wordRetry(m_retry);
     m_retry->setIconName(QStringLiteral("refresh"));
     m_retry->setKeepsCase(true);
     UnsavedChangesGuard::reloadOnPress(m_retry, [this] { load(); });
@@ -679,7 +682,10 @@ void RidedidiDashboardScreen::load()
                 // is told, not put in its place.
                 qWarning().noquote() << QStringLiteral("dashboard reload failed");
                 m_stale = true;
-                attendance_ui::showSnack(this, QStringLiteral("تعذّر تحديث الإحصائيات: ") + result.error.userText(),
+                attendance_ui::showSnack(this,
+                                         failure_words::ledWords(QStringLiteral("تعذّر تحديث الإحصائيات: "),
+                                                                 QStringLiteral("Could not refresh the statistics: "),
+                                                                 result.error.userText()),
                                          false);
             } else {
                 m_error = result.error.userText();
@@ -701,7 +707,7 @@ void RidedidiDashboardScreen::showState()
     } else if (m_loading) {
         m_states->setCurrentIndex(kLoadingPage);
     } else {
-        m_errorLabel->setText(m_error.value_or(QString()));
+        failure_label::show(m_errorLabel, QString(), QString(), m_error.value_or(QString()));
         m_states->setCurrentIndex(kErrorPage);
     }
 }

@@ -5,6 +5,7 @@
 #include "Admin/Ridedidi/Print/ReportPdf.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
 #include "Admin/Ridedidi/Template/PlanJsonRules.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Network/Network.h"
 #include "Services/Network/Reader.h"
@@ -12,6 +13,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/FailureLabel.h"
 #include "UI/Design/LongTextView.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/ThemedIcon.h"
@@ -220,6 +222,7 @@ void PrintReportScreen::buildBody()
     errorColumn->addWidget(m_errorLabel);
     m_retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), errorPage);
     m_retry->setObjectName(QStringLiteral("retryButton"));
+    failure_label::wordRetry(m_retry);
     m_retry->setKeepsCase(true);
     UnsavedChangesGuard::reloadOnPress(m_retry, [this] { load(); });
     errorColumn->addWidget(m_retry, 0, Qt::AlignCenter);
@@ -314,7 +317,7 @@ void PrintReportScreen::refresh()
     if (m_loading && !m_report) {
         m_states->setCurrentIndex(LoadingPage);
     } else if (m_errorText) {
-        m_errorLabel->setText(QStringLiteral("خطأ: ") + *m_errorText);
+        failure_label::show(m_errorLabel, failure_words::errorLead(false), failure_words::errorLead(true), *m_errorText);
         m_states->setCurrentIndex(ErrorPage);
     } else {
         m_states->setCurrentIndex(ReportPage);

@@ -13,6 +13,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/Card.h"
+#include "UI/Design/FailureLabel.h"
 #include "UI/Design/LongTextView.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/ThemedIcon.h"
@@ -136,6 +137,7 @@ PrintWeeklyBuzzScreen::PrintWeeklyBuzzScreen(int planId, const QString& template
     m_error->setAlignment(Qt::AlignCenter);
     auto* retry = new AppButton(AppButton::Filled, QStringLiteral("إعادة المحاولة"), failure);
     retry->setObjectName(QStringLiteral("retryButton"));
+    failure_label::wordRetry(retry);
     UnsavedChangesGuard::reloadOnPress(retry, [this] { reload(); });
     failureColumn->addStretch(1);
     failureColumn->addWidget(m_error);
@@ -217,7 +219,7 @@ void PrintWeeklyBuzzScreen::load()
             self->showReport(days);
         } else {
             self->m_errorText = error;
-            self->m_error->setText(QStringLiteral("خطأ: ") + error);
+            failure_label::show(self->m_error, failure_words::errorLead(false), failure_words::errorLead(true), error);
             self->m_print->setVisible(self->m_report.has_value());
             self->m_stages->setCurrentIndex(print_buzz_screen::ErrorStage);
         }

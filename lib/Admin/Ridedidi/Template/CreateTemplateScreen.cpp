@@ -1632,7 +1632,9 @@ void CreateTemplateScreen::loadTemplateInto(int templateId, bool asCopy)
         rebuildSections();
         refreshSaveButton();
         if (!ok)
-            showMessage(QStringLiteral("فشل تحميل القالب: ") + failure.userText(), true);
+            showMessage(failure_words::ledWords(QStringLiteral("فشل تحميل القالب: "),
+                                                QStringLiteral("Could not load the template: "), failure.userText()),
+                        true);
         emit templateLoaded(ok);
     });
 }
@@ -1868,7 +1870,10 @@ void CreateTemplateScreen::pickPreviousTemplate()
             }
         }
         if (!rows) {
-            showMessage(QStringLiteral("تعذر جلب القوالب السابقة: ") + failure.userText(), true);
+            showMessage(failure_words::ledWords(QStringLiteral("تعذر جلب القوالب السابقة: "),
+                                                QStringLiteral("Could not fetch the earlier templates: "),
+                                                failure.userText()),
+                        true);
             emit previousTemplatesFetched();
             return;
         }

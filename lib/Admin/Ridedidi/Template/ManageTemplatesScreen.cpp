@@ -11,6 +11,7 @@
 #include "Admin/Ridedidi/Template/TemplatePreviewBuilder.h"
 #include "Model/SessionValues.h"
 #include "Services/AppServices.h"
+#include "Services/FailureWords.h"
 #include "Services/TimeDate/convertToAgo.h"
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
@@ -575,7 +576,11 @@ OverlayDialog* ManageTemplatesScreen::openPreview(int index)
             if (!answer.ok()) {
                 close();
                 qWarning().noquote() << QStringLiteral("e(preview)=") + answer.error.kindName();
-                attendance_ui::showSnack(this, QStringLiteral("فشل تحميل المعاينة: ") + answer.error.userText(), false);
+                attendance_ui::showSnack(this,
+                                         failure_words::ledWords(QStringLiteral("فشل تحميل المعاينة: "),
+                                                                 QStringLiteral("Could not load the preview: "),
+                                                                 answer.error.userText()),
+                                         false);
                 emit previewFinished(false);
                 return;
             }
