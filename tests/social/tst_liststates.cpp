@@ -859,7 +859,9 @@ private slots:
         QVERIFY(!showsEmpty(screen, page));
         QVERIFY(!shownNotice(page));
         if (screen.list) {
-            QVERIFY(screen.list().hasLoadFailed());
+            // A page of more than one read may show its retry for another
+            // read's failure before the list's own has ended.
+            QTRY_VERIFY_WITH_TIMEOUT(screen.list().hasLoadFailed(), kListWaitMs);
             QVERIFY(screen.list().items().isEmpty());
         } else {
             QVERIFY(!showsRows(screen, page));

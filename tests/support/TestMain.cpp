@@ -145,10 +145,16 @@ std::vector<std::string> rowsOf(const std::string& test, const std::string& clas
         if (line.empty() || line.back() != '\n')
             continue;
         line.pop_back();
-        // "<class> <function>[ <tag>]"; a row of a global table is run with
-        // all its function's rows.
-        if (line.rfind(className + ' ', 0) == 0) {
-            std::string entry = line.substr(className.size() + 1);
+        // "<class> <function>[ <tag>]", the class named with its namespace
+        // where it has one; a row of a global table is run with all its
+        // function's rows.
+        const auto classEnd = line.find(' ');
+        const std::string_view listed = std::string_view(line).substr(0, classEnd);
+        const bool ours = classEnd != std::string::npos
+                          && (listed == className
+                              || (listed.size() > className.size() + 2 && listed.ends_with("::" + className)));
+        if (ours) {
+            std::string entry = line.substr(classEnd + 1);
             const auto space = entry.find(' ');
             if (space != std::string::npos) {
                 const std::string tag = entry.substr(space + 1);
