@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -356,15 +355,6 @@ QWidget* LazyRows::makeCard(int index)
 
 void LazyRows::makeRows(const QList<int>& rows)
 {
-    // Showing a widget lays out its parent's layout at once, and the column's
-    // layout walks every card made so far: with it held off while the cards
-    // are shown, the column is laid out once, at the next turn, however many
-    // cards came. Not the scrolled widget's own layout: the scroll area sizes
-    // the widget by it as each card shows (held, a list there lost its end).
-    QLayout* top = m_holder && m_holder != m_area->widget() ? m_holder->layout() : nullptr;
-    const bool held = top && top->isEnabled();
-    if (held)
-        top->setEnabled(false);
     // With no gap in the column, a card's place is the count of the cards
     // before it.
     for (const int row : rows) {
@@ -378,10 +368,6 @@ void LazyRows::makeRows(const QList<int>& rows)
         m_cards[row] = card;
         ++m_made;
         countCard(row);
-    }
-    if (held) {
-        top->setEnabled(true);
-        top->invalidate();
     }
 }
 
