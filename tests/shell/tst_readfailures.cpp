@@ -35,6 +35,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <functional>
+
 namespace readfailures {
 
 // How every read of the school's API fails.
@@ -174,6 +176,26 @@ bool hasArabic(const QString& text)
 {
     static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
     return arabic.match(text).hasMatch();
+}
+
+// The columns of a table of pages answered with failing statuses, and a row
+// for each page (with its role), status and language that keep lets through.
+void addStatusRows(const QList<std::pair<QString, QString>>& pages, const QList<int>& statuses,
+                   const std::function<bool(const QString&, int, const QString&)>& keep = {})
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("language");
+    for (const auto& [role, page] : pages) {
+        for (const int status : statuses) {
+            for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+                if (!keep || keep(page, status, language))
+                    QTest::addRow("%s %d %s", qPrintable(page), status, qPrintable(language))
+                        << role << page << status << language;
+            }
+        }
+    }
 }
 
 } // namespace readfailures
@@ -389,10 +411,6 @@ private slots:
     // running window switches; a session that ended offers the sign-in.
     void screenStatus_data()
     {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("language");
         const QList<std::pair<QString, QString>> pages{
             {QStringLiteral("staff"), QStringLiteral("screen:AttendanceScreen")},
             {QStringLiteral("staff"), QStringLiteral("new:CoursesScreen")},
@@ -408,15 +426,7 @@ private slots:
             return page != QLatin1String("screen:Photos_Manage") || status == 401
                    || ((status == 413 || status == 429) && language == QLatin1String("ar"));
         };
-        for (const auto& [role, page] : pages) {
-            for (const int status : {401, 413, 429, 503, 201}) {
-                for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
-                    if (walked(page, status, language))
-                        QTest::addRow("%s %d %s", qPrintable(page), status, qPrintable(language))
-                            << role << page << status << language;
-                }
-            }
-        }
+        readfailures::addStatusRows(pages, {401, 413, 429, 503, 201}, walked);
     }
 
     void screenStatus()
@@ -488,10 +498,6 @@ private slots:
     // label kept the language it was first worded in.
     void ownWords_data()
     {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("language");
         const QList<std::pair<QString, QString>> pages{
             {QStringLiteral("admin"), QStringLiteral("report:course")},
             {QStringLiteral("staff"), QStringLiteral("screen:PrintReportScreen")},
@@ -500,13 +506,7 @@ private slots:
             {QStringLiteral("staff"), QStringLiteral("new:DynamicPlanFormScreen")},
             {QStringLiteral("admin"), QStringLiteral("new:CreateTemplateScreen")},
         };
-        for (const auto& [role, page] : pages) {
-            for (const int status : {401, 503, 201}) {
-                for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")})
-                    QTest::addRow("%s %d %s", qPrintable(page), status, qPrintable(language))
-                        << role << page << status << language;
-            }
-        }
+        readfailures::addStatusRows(pages, {401, 503, 201});
     }
 
     void ownWords()
