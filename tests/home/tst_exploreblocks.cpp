@@ -152,6 +152,21 @@ void sendMove(QWidget* widget, const QPoint& position)
     QApplication::sendEvent(widget, &move);
 }
 
+// A rich-text label's plain text and the lines it takes at its width.
+std::pair<QString, int> linesOf(const QLabel* label)
+{
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    document.setHtml(label->text());
+    document.setTextWidth(label->contentsRect().width());
+    document.documentLayout()->documentSize();
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        count += block.layout()->lineCount();
+    return {document.toPlainText(), count};
+}
+
 } // namespace exploreblocks_test
 
 using namespace exploreblocks_test;
@@ -484,18 +499,7 @@ private slots:
         QVERIFY(label != nullptr);
 
         // The lines at the width the label settled on.
-        const auto shownLines = [label] {
-            QTextDocument document;
-            document.setDefaultFont(label->font());
-            document.setDocumentMargin(0);
-            document.setHtml(label->text());
-            document.setTextWidth(label->contentsRect().width());
-            document.documentLayout()->documentSize();
-            int count = 0;
-            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-                count += block.layout()->lineCount();
-            return std::make_pair(document.toPlainText(), count);
-        };
+        const auto shownLines = [label] { return linesOf(label); };
         QTRY_VERIFY(label->isVisible() && shownLines().second <= kMostLines);
         const auto [shown, lineCount] = shownLines();
         auto* open = ads->findChild<AppButton*>(QStringLiteral("longTextOpen"));
@@ -557,18 +561,7 @@ private slots:
 
         // The lines of the label's text at its width, and the height a
         // wrapped label of the same text and font needs there.
-        const auto lineCount = [label] {
-            QTextDocument document;
-            document.setDefaultFont(label->font());
-            document.setDocumentMargin(0);
-            document.setHtml(label->text());
-            document.setTextWidth(label->contentsRect().width());
-            document.documentLayout()->documentSize();
-            int count = 0;
-            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-                count += block.layout()->lineCount();
-            return count;
-        };
+        const auto lineCount = [label] { return linesOf(label).second; };
         const auto neededHeight = [label] {
             QLabel same;
             same.setFont(label->font());
