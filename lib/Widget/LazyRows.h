@@ -111,10 +111,10 @@ public:
     // -1 when none.
     int openedRow() const { return m_opened; }
 
-    // The most time one turn of the event loop spends making cards (half a
-    // frame: the column's layout and the paint share the rest), and the
-    // room under the view that made cards fill beforehand.
-    static constexpr int kBudgetMs = 8;
+    // The most time one turn of the event loop spends making cards, and the
+    // room under the view that made cards fill beforehand. Less (8 ms) left a
+    // list dragged to its end on a busy machine chasing its last row.
+    static constexpr int kBudgetMs = 25;
     // The cards made at once when the rows come, whatever the time.
     static constexpr int kFirstCards = 10;
     static constexpr int kAhead = 600;
