@@ -124,6 +124,11 @@ QString errorLead(bool inEnglish)
     return inEnglish ? QStringLiteral("Error: ") : QStringLiteral("خطأ: ");
 }
 
+QString retryWords(bool inEnglish)
+{
+    return inEnglish ? QStringLiteral("Try again") : QStringLiteral("إعادة المحاولة");
+}
+
 bool saysSessionEnded(const QString& text)
 {
     return wordsIn(text, false) == sessionEndedText();

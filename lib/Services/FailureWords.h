@@ -38,6 +38,8 @@ QString ledWords(const QString& arabicLead, const QString& englishLead, const QS
 QString ledWords(const QString& arabicLead, const QString& englishLead, const QString& words);
 // The lead most pages put before a failure: "خطأ: " / "Error: ".
 QString errorLead(bool inEnglish);
+// The button that reads a failed load again.
+QString retryWords(bool inEnglish);
 
 // Whether text says that the session ended, in either language.
 bool saysSessionEnded(const QString& text);

@@ -1,5 +1,6 @@
 #include "Services/Viewer/ViewerChrome.h"
 
+#include "Services/FailureWords.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Navigator.h"
@@ -75,7 +76,7 @@ QWidget* failurePage(const Languages& texts, const QString& text, QObject* conte
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     column->addWidget(label);
-    auto* retry = new QPushButton(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")), page);
+    auto* retry = new QPushButton(failure_words::retryWords(texts.isEnglish()), page);
     retry->setObjectName(QStringLiteral("retryButton"));
     QObject::connect(retry, &QPushButton::clicked, context, std::move(onRetry));
     column->addWidget(retry, 0, Qt::AlignHCenter);

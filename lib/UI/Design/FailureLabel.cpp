@@ -85,7 +85,7 @@ void clear(QLabel* label)
 void wordRetry(QAbstractButton* button)
 {
     Follower::of(button, true)->set([button](bool english) {
-        button->setText(english ? QStringLiteral("Try again") : QStringLiteral("إعادة المحاولة"));
+        button->setText(failure_words::retryWords(english));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "UI/Design/RefreshNotice.h"
 
 #include "Providers/JsonListModel.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Design/AppButton.h"
@@ -94,7 +95,7 @@ void RefreshNotice::retext()
                            ? m_customMessage
                            : texts.choose(QStringLiteral("The list could not be refreshed; it may be out of date."),
                                           QStringLiteral("تعذر تحديث القائمة، قد لا تكون المعروضة هي الأحدث.")));
-    m_retry->setText(texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")));
+    m_retry->setText(failure_words::retryWords(texts.isEnglish()));
     const ThemeData& theme = AppScope::themeOf(this);
     m_restyling = true;
     QPalette p = palette();

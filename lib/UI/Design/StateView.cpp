@@ -171,7 +171,7 @@ void StateView::refresh()
     }
     m_ring->setVisible(m_state == Loading);
     m_retry->setText(offersSignIn() ? texts.choose(QStringLiteral("Sign in"), QStringLiteral("تسجيل الدخول"))
-                                    : texts.choose(QStringLiteral("Try again"), QStringLiteral("إعادة المحاولة")));
+                                    : failure_words::retryWords(texts.isEnglish()));
     m_retry->setVisible(m_state == Failure);
 }
 
