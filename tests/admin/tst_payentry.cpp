@@ -62,6 +62,17 @@ Pay_Add::Options studentMode(std::optional<QString> state)
 
 QStringList labelTexts(const QWidget* page)
 {
+    // A label added to a shown page shows at the next turn of the event
+    // loop, before the user sees it: wait for that turn, on a busy machine too.
+    const auto pendingShow = [page] {
+        const QList<QLabel*> labels = page->findChildren<QLabel*>();
+        return std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* label) {
+            return label->isHidden() && !label->testAttribute(Qt::WA_WState_ExplicitShowHide)
+                && label->parentWidget() && label->parentWidget()->isVisible();
+        });
+    };
+    if (!QTest::qWaitFor([&] { return !pendingShow(); }, kWaitMs))
+        qWarning("labels of the page still waiting to show");
     QStringList texts;
     for (const QLabel* label : page->findChildren<QLabel*>()) {
         if (label->isVisibleTo(page))
