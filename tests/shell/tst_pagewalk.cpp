@@ -1,10 +1,12 @@
 // One walk over every registered screen and every page a builder pushes,
 // each opened once against the school server and checked in turn, from the
-// checks that only read to the ones that press: its icons and colours
-// through a switch of the theme (ThemeIconsCheck.h), the wheel over each of
-// its values and its keys from any focus (WheelCheck.h), then a double
-// click on every item of its menus and on its print buttons (MenuCheck.h),
-// which opens the page afresh for each press after the first. The pages
+// checks that only read to the ones that press: the contrast of its texts
+// in the light theme (ContrastCheck.h; the dark theme is
+// tst_screencontrast's), its icons and colours through a switch of the
+// theme (ThemeIconsCheck.h), the wheel over each of its values and its keys
+// from any focus (WheelCheck.h), then a double click on every item of its
+// menus and on its print buttons (MenuCheck.h), which opens the page afresh
+// for each press after the first. The pages
 // only one check needs (the administration's screens as a teacher, who owns
 // the sample's exams, the shell's pages and the grade report built; the
 // course sheet, the attendance reports' teachers tab and the students'
@@ -13,6 +15,7 @@
 // menus chosen from.
 
 #include "BuilderPages.h"
+#include "ContrastCheck.h"
 #include "MenuCheck.h"
 #include "ThemeIconsCheck.h"
 #include "WalkFixture.h"
@@ -31,6 +34,7 @@
 namespace pagewalk {
 
 // The checks a row runs, in the order they run.
+constexpr const char* kContrast = "contrast";
 constexpr const char* kIcons = "icons";
 constexpr const char* kWheel = "wheel";
 constexpr const char* kMenus = "menus";
@@ -76,15 +80,15 @@ private slots:
         const QString staff = QStringLiteral("staff");
         const QString ar = QStringLiteral("ar");
         const QString screen = QStringLiteral("screen");
-        // The icons are checked on the listed screens; the wheel and the
-        // menus on every registered one.
+        // The contrast and the icons are checked on the listed screens; the
+        // wheel and the menus on every registered one.
         QStringList listed;
         for (const walk::Page& page : walk::registeredPages())
             listed << page.name;
         for (const walk::Page& page : walk::registeredPages(true)) {
             QStringList checks{kWheel, kMenus};
             if (listed.contains(page.name))
-                checks.prepend(kIcons);
+                checks = QStringList{kContrast, kIcons} + checks;
             QTest::newRow(qPrintable(page.name)) << page.role << screen << page.name << ar << checks;
         }
         // A builder's page named as a registered screen is told apart by
@@ -95,7 +99,7 @@ private slots:
                                            [&page](const walk::Page& screen) { return screen.name == page.name; });
             const QString row = named ? page.name + QStringLiteral(", as its list opens it") : page.name;
             QTest::newRow(qPrintable(row)) << page.role << QStringLiteral("builder") << page.name << ar
-                                           << QStringList{kIcons, kWheel, kMenus};
+                                           << QStringList{kContrast, kIcons, kWheel, kMenus};
         }
         // The rows of one check after the others, so that the shards, dealt
         // the rows in turn, get a like share of each kind.
@@ -131,8 +135,9 @@ private slots:
         QPointer<QWidget> opened;
         QStringList faults;
         if (checks.contains(QLatin1String(pagewalk::kIcons))) {
-            // Built in the light theme, in a tall window, for the icons;
-            // the wheel and the menus check it at the world's own size.
+            // Built in the light theme, in a tall window, for the contrast
+            // and the icons; the wheel and the menus check it at the world's
+            // own size.
             REQUIRE_STARTED(start(ThemeIconsCheck::setting(role)), "the local school server");
             if (source == QLatin1String("screen")) {
                 opened = makeScreen(page);
@@ -143,6 +148,15 @@ private slots:
                 QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
                 waitSettled(opened);
             }
+            if (checks.contains(QLatin1String(pagewalk::kContrast))) {
+                // A sheet is read without the page dimmed behind it.
+                const bool sheet = source == QLatin1String("builder") && opened != m_world->navigator->topPage();
+                const QStringList low = screencontrast::measure(opened, sheet);
+                // A page that falls short leaves its picture in <build>/artifacts.
+                if (!low.isEmpty())
+                    hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-light.png").arg(page));
+                faults += low;
+            }
             faults += m_icons.throughASwitch(opened, page);
             toCheckingSize(opened);
         } else {
@@ -150,8 +164,12 @@ private slots:
             QVERIFY2(m_world && m_world->ready, "the local school server did not start");
             QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
         }
-        if (checks.contains(QLatin1String(pagewalk::kWheel)))
-            faults += m_wheel.wheelAll(opened, page);
+        if (checks.contains(QLatin1String(pagewalk::kWheel))) {
+            if (opened)
+                faults += m_wheel.wheelAll(opened, page);
+            else
+                faults << page + QStringLiteral(": it went before its values were wheeled");
+        }
         if (checks.contains(QLatin1String(pagewalk::kMenus))) {
             // A page the checks before put away is opened afresh.
             if (!opened)
