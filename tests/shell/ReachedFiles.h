@@ -77,16 +77,18 @@ inline QSet<QString> namesIn(const QString& file)
 // The lines of the .cpp files that match makes and that reached does not
 // name, their files not left out; a file left out that no longer matches
 // is named in stale. A walk run as shards looks at what every shard reached,
-// in the shard that ends last (the others find nothing missing).
+// in the shard that ends last (the others find nothing missing); a class
+// that checks more than one walk notes each under a name of its own.
 inline QStringList unreached(const QRegularExpression& makes, const Reached& shardReached,
-                             const QHash<QString, QString>& leftOut, QStringList* stale)
+                             const QHash<QString, QString>& leftOut, QStringList* stale,
+                             const QString& notes = QStringLiteral("reached"))
 {
     QStringList noted;
     for (const QString& name : shardReached.classes)
         noted << QStringLiteral("class ") + name;
     for (const QString& name : shardReached.names)
         noted << QStringLiteral("name ") + name;
-    const std::optional<QStringList> allNoted = testmain::notesOfAllShards(QStringLiteral("reached"), noted);
+    const std::optional<QStringList> allNoted = testmain::notesOfAllShards(notes, noted);
     Reached reached;
     for (const QString& line : allNoted.value_or(QStringList())) {
         if (line.startsWith(QLatin1String("class ")))

@@ -7,7 +7,7 @@
 // tables of the registered screens and of the builders' pages, the shell's
 // own pages, opening a page and waiting until it settles, and the clean-up
 // between rows and after the run live here; a walk's file keeps what it
-// checks.
+// checks, or a PageCheck's header does, when more than one walk runs it.
 //
 //   class TestX : public walk::WalkFixture {
 //       Q_OBJECT
@@ -123,8 +123,11 @@ QStringList overlappingCardTexts(QWidget* root);
 // The window widths a card's texts are laid out at: narrow, common, wide.
 const QList<int>& cardWidths();
 
+class PageCheck;
+
 class WalkFixture : public QObject {
     Q_OBJECT
+    friend class PageCheck;
 
 protected:
     // Starts the row's world: the server on the first row, renewed on the
@@ -189,6 +192,27 @@ protected:
 protected slots:
     void cleanup() { endRow(); }
     void cleanupTestCase() { endRun(); }
+};
+
+// A check a walk runs on each page it opens, kept apart from the walk's
+// class so that one walk can run several checks on one opening: it reaches
+// the walk's world through these.
+class PageCheck {
+public:
+    explicit PageCheck(WalkFixture& walk) : m_walk(walk) {}
+
+protected:
+    hometest::World& world() { return *m_walk.m_world; }
+    bool start(const Setting& setting) { return m_walk.start(setting); }
+    QWidget* makeScreen(const QString& screen) { return m_walk.makeScreen(screen); }
+    QWidget* makeShellPage(const QString& key) { return m_walk.makeShellPage(key); }
+    void waitSettled(const QWidget* page, int paintMs = 100) { m_walk.waitSettled(page, paintMs); }
+    void showAndSettle(QWidget* page, int paintMs = 100) { m_walk.showAndSettle(page, paintMs); }
+    QWidget* openGradeReportTicked(int paintMs = 100) { return m_walk.openGradeReportTicked(paintMs); }
+    void endRow() { m_walk.endRow(); }
+
+private:
+    WalkFixture& m_walk;
 };
 
 } // namespace walk

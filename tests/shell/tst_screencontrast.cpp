@@ -1,7 +1,9 @@
 // Rendered text contrast over the whole running shell, in Arabic, in the
 // light and the dark theme: every screen registered by name (opened as its
 // opener opens it), the pages and sheets lists push through builders of
-// their own, the shell's own pages, the print preview and the PDF viewer. On
+// their own (in the light theme by tst_pagewalk, which opens each page once
+// for several checks), the shell's own pages, the print preview and the PDF
+// viewer. On
 // each, every visible text (labels, buttons, fields, drop-downs and text
 // that widgets paint themselves) is measured on the window's picture
 // (RenderedContrast.h), then each drop-down's list is opened and measured,
@@ -12,6 +14,7 @@
 // must stand apart from the dimmed page beside it.
 
 #include "BuilderPages.h"
+#include "ContrastCheck.h"
 #include "RenderedContrast.h"
 #include "WalkFixture.h"
 
@@ -49,6 +52,9 @@
 namespace screencontrast {
 
 const QStringList kThemes{QStringLiteral("light"), QStringLiteral("dark")};
+// The registered screens and the builders' pages are measured in the light
+// theme by tst_pagewalk, which opens each once for several checks.
+const QStringList kWalkThemes{QStringLiteral("dark")};
 
 } // namespace screencontrast
 
@@ -59,42 +65,6 @@ class TestScreenContrast : public walk::WalkFixture {
     bool start(const QString& role, const QString& theme)
     {
         return WalkFixture::start({.role = role, .theme = theme, .size = QSize(1280, 1000)});
-    }
-
-    // The page's texts, then each drop-down's open list and each button's
-    // menu, one after the other; what falls short, one line each. With
-    // ownOnly, a page over another is read without what lies under it.
-    static QStringList measure(QWidget* page, bool ownOnly = false)
-    {
-        QApplication::processEvents();
-        QStringList low = renderedcontrast::failures(renderedcontrast::readAll(page, ownOnly));
-        for (QComboBox* box : page->findChildren<QComboBox*>()) {
-            if (!box->isVisible() || !box->isEnabled() || box->count() == 0)
-                continue;
-            box->showPopup();
-            if (!QTest::qWaitFor([box] { return box->view()->isVisible(); }, 2000)) {
-                low << QStringLiteral("the list of %1 did not open").arg(renderedcontrast::nameOf(box, QString()));
-                continue;
-            }
-            QTest::qWait(30);
-            renderedcontrast::Pictures pictures;
-            low << renderedcontrast::failures(renderedcontrast::readList(pictures, box));
-            box->hidePopup();
-        }
-        for (QToolButton* button : page->findChildren<QToolButton*>()) {
-            QMenu* menu = button->menu();
-            if (!menu || !button->isVisible() || !button->isEnabled() || menu->actions().isEmpty())
-                continue;
-            menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
-                continue;
-            QTest::qWait(30);
-            for (const QString& line : renderedcontrast::failures(renderedcontrast::readAll(menu)))
-                low << QStringLiteral("menu of %1: %2").arg(renderedcontrast::nameOf(button, QString()), line);
-            menu->hide();
-        }
-        low.removeDuplicates();
-        return low;
     }
 
     // Opens the list of what ("staff file details", "announcement details"
@@ -119,7 +89,7 @@ private slots:
     // The screens registered by name, each opened as its opener does.
     void registeredScreens_data()
     {
-        walk::addRows("screen", walk::registeredPages(), {QStringLiteral("ar")}, screencontrast::kThemes);
+        walk::addRows("screen", walk::registeredPages(), {QStringLiteral("ar")}, screencontrast::kWalkThemes);
     }
     void registeredScreens()
     {
@@ -130,7 +100,7 @@ private slots:
         QWidget* widget = makeScreen(screen);
         QVERIFY2(widget, qPrintable(screen + QStringLiteral(" was not made")));
         showAndSettle(widget);
-        const QStringList low = measure(widget);
+        const QStringList low = screencontrast::measure(widget);
         // A screen that falls short leaves its picture in <build>/artifacts.
         if (!low.isEmpty())
             hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(screen, theme));
@@ -142,7 +112,7 @@ private slots:
     // the sheet's panel, is measured.
     void builderPages_data()
     {
-        walk::addRows("page", walk::builderPages(true), {QStringLiteral("ar")}, screencontrast::kThemes);
+        walk::addRows("page", walk::builderPages(true), {QStringLiteral("ar")}, screencontrast::kWalkThemes);
     }
     void builderPages()
     {
@@ -155,7 +125,7 @@ private slots:
         waitSettled(opened);
         // A sheet is read without the page dimmed behind it.
         const bool sheet = opened != m_world->navigator->topPage();
-        const QStringList low = measure(opened, sheet);
+        const QStringList low = screencontrast::measure(opened, sheet);
         if (!low.isEmpty())
             hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(page, theme));
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
@@ -204,7 +174,7 @@ private slots:
                                       m_world->school().url(QStringLiteral("uploads/degree_pdf/grades-term1.pdf")));
         QVERIFY2(widget, qPrintable(page));
         showAndSettle(widget);
-        const QStringList low = measure(widget);
+        const QStringList low = screencontrast::measure(widget);
         QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("\n") + low.join(QLatin1Char('\n'))));
     }
 
@@ -246,7 +216,7 @@ private slots:
             // The sheet's panel: the page under its veil is not read.
             opened = sheet->panel();
         }
-        low << measure(opened, true);
+        low << screencontrast::measure(opened, true);
         low.removeDuplicates();
         if (!low.isEmpty())
             hometest::save(m_world->window.get(), QStringLiteral("contrast-%1-%2.png").arg(what, theme));
@@ -384,7 +354,7 @@ private slots:
             toDark();
         QVERIFY(AppScope::themeOf(shown).isDark());
         QTest::qWait(100);
-        QStringList low = measure(shown, true);
+        QStringList low = screencontrast::measure(shown, true);
         // A list left light in the dark theme: most of it shows a light colour.
         const QImage picture = app->grab().toImage();
         const QRect area(shown->mapTo(app.get(), QPoint(0, 0)), shown->size());

@@ -1,18 +1,17 @@
+#pragma once
 // A press on a menu's item reaches nothing under the menu, and a double
-// click lands once. Every registered screen (in its own role, and the
-// administration's also as a teacher, who owns the sample's exams), every
-// page a builder pushes and the shell's own pages are opened; on each, every
-// ⋮ button and every button holding a menu (found by what it is in the
-// opened page) opens its menu with the mouse, and each item is double
-// clicked at its place as the user does it, the pages sliding in as they do
-// for the user: at most one page is pushed, what the first click opened
-// (a page, a question) is still open after the second, and no write reaches
-// the server twice. Every print button (found by its icon) is double
-// clicked likewise, the second click landing on what the first one opened
-// (the preview, in English its back arrow): one page or preview, still
-// open, and the button is disabled up to the moment its paper is built.
-// The source files that make menus are found in the code, and each must
-// have had one of its menus chosen from.
+// click lands once. On a page, every ⋮ button and every button holding a
+// menu (found by what it is in the opened page) opens its menu with the
+// mouse, and each item is double clicked at its place as the user does it,
+// the pages sliding in as they do for the user: at most one page is pushed,
+// what the first click opened (a page, a question) is still open after the
+// second, and no write reaches the server twice. Every print button (found
+// by its icon) is double clicked likewise, the second click landing on what
+// the first one opened (the preview, in English its back arrow): one page or
+// preview, still open, and the button is disabled up to the moment its
+// paper is built. The source files that make menus are found in the code,
+// and each must have had one of its menus chosen from on the pages a walk
+// ran the check on.
 
 #include "BuilderPages.h"
 #include "ReachedFiles.h"
@@ -27,27 +26,29 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Navigator.h"
-#include "UI/ScreenRegistry.h"
 #include "Widget/Admin/ShowPDF.h"
 #include "Widget/OverlayLayer.h"
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <optional>
+
 namespace menupresses {
 
 // The shape of the ⋮ icon, whatever its colour.
-QImage shapeOf(const QPixmap& pixmap)
+inline QImage shapeOf(const QPixmap& pixmap)
 {
     return pixmap.toImage().convertToFormat(QImage::Format_Alpha8);
 }
 
-bool isMoreButton(const QAbstractButton* button)
+inline bool isMoreButton(const QAbstractButton* button)
 {
     static const QImage more = shapeOf(assets::iconPixmap(QStringLiteral("more_vert"), Qt::black, 24));
     if (button->icon().isNull())
@@ -56,7 +57,7 @@ bool isMoreButton(const QAbstractButton* button)
 }
 
 // The buttons of page that open a menu: a ⋮ button, or one holding a menu.
-QList<QAbstractButton*> menuButtons(const QWidget* page)
+inline QList<QAbstractButton*> menuButtons(const QWidget* page)
 {
     QList<QAbstractButton*> found;
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
@@ -69,7 +70,7 @@ QList<QAbstractButton*> menuButtons(const QWidget* page)
     return found;
 }
 
-bool isPrintButton(const QAbstractButton* button)
+inline bool isPrintButton(const QAbstractButton* button)
 {
     if (const auto* app = qobject_cast<const AppButton*>(button))
         return app->iconName() == QLatin1String("print");
@@ -77,7 +78,7 @@ bool isPrintButton(const QAbstractButton* button)
     return !button->icon().isNull() && shapeOf(button->icon().pixmap(QSize(24, 24))) == print;
 }
 
-QList<QAbstractButton*> printButtons(const QWidget* page)
+inline QList<QAbstractButton*> printButtons(const QWidget* page)
 {
     QList<QAbstractButton*> found;
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
@@ -88,7 +89,7 @@ QList<QAbstractButton*> printButtons(const QWidget* page)
 }
 
 // The dialogs and sheets open over the pages.
-QList<QPointer<OverlayLayer>> openOverlays()
+inline QList<QPointer<OverlayLayer>> openOverlays()
 {
     QList<QPointer<OverlayLayer>> open;
     for (QWidget* widget : QApplication::allWidgets()) {
@@ -102,7 +103,7 @@ QList<QPointer<OverlayLayer>> openOverlays()
 // The second press and release of a double click at global (the first
 // press was at firstPressAt, QTest's clock): on the window under the
 // pointer now, a menu the first click closed gone from under it.
-void secondClick(const QPoint& global, int firstPressAt, QWidget* fallback)
+inline void secondClick(const QPoint& global, int firstPressAt, QWidget* fallback)
 {
     QWidget* under = QApplication::topLevelAt(global);
     QWindow* window = (under ? under : fallback->window())->windowHandle();
@@ -156,7 +157,7 @@ private:
 };
 
 // Files making menus that the walk does not open, and why.
-QHash<QString, QString> leftOut()
+inline QHash<QString, QString> leftOut()
 {
     return {
         {QStringLiteral("Admin/Attendance/AttendanceScreen.cpp"),
@@ -169,7 +170,7 @@ QHash<QString, QString> leftOut()
 }
 
 // The items of menu a user can choose.
-QList<QAction*> choosable(const QMenu* menu)
+inline QList<QAction*> choosable(const QMenu* menu)
 {
     QList<QAction*> items;
     for (QAction* action : menu->actions()) {
@@ -181,15 +182,21 @@ QList<QAction*> choosable(const QMenu* menu)
 
 } // namespace menupresses
 
-class TestMenuPresses : public walk::WalkFixture {
-    Q_OBJECT
-
+// The double click on every menu item and print button of a page, and
+// what every page it ran on reached.
+class MenuCheck : public walk::PageCheck {
     // The buttons chosen from, the widgets above them and their menus.
     reachedfiles::Reached m_reached;
     int m_chosen = 0;
     int m_printed = 0;
     int m_previews = 0;
     std::shared_ptr<menupresses::QuietPrinter> m_printer = std::make_shared<menupresses::QuietPrinter>();
+
+public:
+    using PageCheck::PageCheck;
+
+    // Prints nothing and asks nothing: set as the print service for the run.
+    const std::shared_ptr<menupresses::QuietPrinter>& printer() const { return m_printer; }
 
     // The row's page, opened afresh in a renewed world.
     QWidget* open(const QString& role, const QString& source, const QString& name, const QString& language)
@@ -215,7 +222,7 @@ class TestMenuPresses : public walk::WalkFixture {
         else if (source == QLatin1String("shell"))
             page = makeShellPage(name);
         else
-            page = builderpages::open(name, *m_world);
+            page = builderpages::open(name, world());
         if (!page)
             return nullptr;
         if (source != QLatin1String("builder"))
@@ -226,6 +233,7 @@ class TestMenuPresses : public walk::WalkFixture {
         return page;
     }
 
+private:
     // What a double click did, as the user sees it and the server heard it.
     struct Outcome {
         int pushed = 0;      // the most pages over the ones before
@@ -238,17 +246,17 @@ class TestMenuPresses : public walk::WalkFixture {
     // with the pages sliding in as the user sees them, until finish().
     class Watch {
     public:
-        Watch(TestMenuPresses* test) : m_test(test), m_navigator(test->m_world->navigator)
+        Watch(MenuCheck* test) : m_test(test), m_navigator(test->world().navigator)
         {
             m_depth = m_navigator->depth();
             m_deepest = m_depth;
-            m_requests = int(test->m_world->server().requests().size());
-            m_pages = QObject::connect(m_navigator, &Navigator::pagesChanged, test, [this] {
+            m_requests = int(test->world().server().requests().size());
+            m_pages = QObject::connect(m_navigator, &Navigator::pagesChanged, m_navigator, [this] {
                 if (m_navigator->depth() > m_deepest && qobject_cast<ShowPDF*>(m_navigator->topPage()))
                     ++m_outcome.previews;
                 m_deepest = std::max(m_deepest, m_navigator->depth());
             });
-            m_writes = QObject::connect(&net::writeActivity(), &net::WriteActivity::started, test,
+            m_writes = QObject::connect(&net::writeActivity(), &net::WriteActivity::started, &net::writeActivity(),
                                         [this](quint64, const QString& url) { m_written.insert(QUrl(url).path()); });
             animation::setDurationScale(1.0);
         }
@@ -270,7 +278,7 @@ class TestMenuPresses : public walk::WalkFixture {
             m_outcome.closed = m_deepest - m_navigator->depth();
             for (const QPointer<OverlayLayer>& layer : std::as_const(m_overlays))
                 m_outcome.closed += layer && layer->isOpen() ? 0 : 1;
-            const QList<RecordedRequest> requests = m_test->m_world->server().requests();
+            const QList<RecordedRequest> requests = m_test->world().server().requests();
             for (const QString& path : std::as_const(m_written)) {
                 int heard = 0;
                 for (qsizetype i = m_requests; i < requests.size(); ++i)
@@ -282,7 +290,7 @@ class TestMenuPresses : public walk::WalkFixture {
         }
 
     private:
-        TestMenuPresses* m_test;
+        MenuCheck* m_test;
         Navigator* m_navigator;
         int m_depth = 0;
         int m_deepest = 0;
@@ -307,7 +315,7 @@ class TestMenuPresses : public walk::WalkFixture {
         // The menu may open in a loop of its own, inside the press or the
         // release: it is answered from a timer.
         QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu || opened || !menu->isVisible())
                 return;
@@ -338,7 +346,7 @@ class TestMenuPresses : public walk::WalkFixture {
         poll.stop();
         // The second click, while the page the first one opened slides in.
         if (found)
-            menupresses::secondClick(itemAt, pressedAt, m_world->navigator);
+            menupresses::secondClick(itemAt, pressedAt, world().navigator);
         const Outcome outcome = watch.finish();
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
@@ -362,7 +370,7 @@ class TestMenuPresses : public walk::WalkFixture {
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
         // The page or the preview it opens, in place (a button that prints
         // at once opens none).
-        Navigator* navigator = m_world->navigator;
+        Navigator* navigator = world().navigator;
         const int depth = navigator->depth();
         const int asked = m_printer->asked;
         if (!QTest::qWaitFor([&] {
@@ -383,54 +391,14 @@ class TestMenuPresses : public walk::WalkFixture {
             *faults << QStringLiteral("%1: the button took presses while its paper was built").arg(kind);
     }
 
-private slots:
-    void initTestCase() { setPrintService(m_printer); }
-    void cleanupTestCase()
+public:
+    // Every item of every menu of the page opened (the row's, as open()
+    // opens it), each double clicked, and every print button; what went
+    // wrong, one line each. Each press after the first is on the page
+    // opened afresh.
+    QStringList pressAll(QWidget* opened, const QString& role, const QString& source, const QString& page,
+                         const QString& language)
     {
-        setPrintService(nullptr);
-        endRun();
-    }
-
-    void pages_data()
-    {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("language");
-        const QString staff = QStringLiteral("staff");
-        const QString ar = QStringLiteral("ar");
-        for (const walk::Page& page : walk::registeredPages(true)) {
-            QTest::newRow(qPrintable(page.name)) << page.role << QStringLiteral("screen") << page.name << ar;
-            if (page.role == QLatin1String("admin"))
-                QTest::newRow(qPrintable(page.name + QStringLiteral(", teacher"))) << staff << QStringLiteral("screen")
-                                                                                  << page.name << ar;
-        }
-        for (const walk::Page& page : walk::builderPages(true))
-            QTest::newRow(qPrintable(page.name)) << page.role << QStringLiteral("builder") << page.name << ar;
-        // The shell's pages: the main pages and the account page.
-        for (int main = 0; main < walk::mainPages(); ++main) {
-            const QString key = QStringLiteral("main") + QString::number(main);
-            QTest::newRow(qPrintable(key)) << QStringLiteral("student") << QStringLiteral("shell") << key << ar;
-        }
-        QTest::newRow("account") << QStringLiteral("student") << QStringLiteral("shell") << QStringLiteral("account")
-                                 << ar;
-        QTest::newRow("examDegreeReport, its report") << QStringLiteral("admin") << QStringLiteral("report")
-                                                      << QStringLiteral("examDegreeReport") << ar;
-        // In English the preview's back arrow opens where the print button was.
-        QTest::newRow("PrintReportScreen, English") << walk::roleOf(QStringLiteral("PrintReportScreen"))
-                                                    << QStringLiteral("screen") << QStringLiteral("PrintReportScreen")
-                                                    << QStringLiteral("en");
-    }
-
-    void pages()
-    {
-        QFETCH(QString, role);
-        QFETCH(QString, source);
-        QFETCH(QString, page);
-        QFETCH(QString, language);
-        QWidget* opened = open(role, source, page, language);
-        QVERIFY2(m_world && m_world->ready, "the local school server did not start");
-        QVERIFY2(opened, qPrintable(page + QStringLiteral(" did not open")));
         const qsizetype prints = menupresses::printButtons(opened).size();
         QStringList kinds;
         for (QAbstractButton* button : menupresses::menuButtons(opened)) {
@@ -446,7 +414,8 @@ private slots:
                 // opened (a page, a question) is gone.
                 QWidget* shown = fresh ? opened : open(role, source, page, language);
                 fresh = false;
-                QVERIFY2(shown, qPrintable(page + QStringLiteral(" did not open again")));
+                if (!shown)
+                    return faults << page + QStringLiteral(" did not open again");
                 QAbstractButton* button = nullptr;
                 for (QAbstractButton* candidate : menupresses::menuButtons(shown)) {
                     if (reachedfiles::kindOf(candidate) == kind) {
@@ -480,7 +449,8 @@ private slots:
         for (qsizetype index = 0; index < prints; ++index) {
             QWidget* shown = fresh ? opened : open(role, source, page, language);
             fresh = false;
-            QVERIFY2(shown, qPrintable(page + QStringLiteral(" did not open again")));
+            if (!shown)
+                return faults << page + QStringLiteral(" did not open again");
             const QList<QAbstractButton*> buttons = menupresses::printButtons(shown);
             if (index >= buttons.size())
                 break;
@@ -488,7 +458,7 @@ private slots:
             ++m_printed;
             endRow();
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        return faults;
     }
 
     // Every source file that makes a menu had an item of one of its menus
@@ -497,7 +467,7 @@ private slots:
     {
         // Run as shards, the counts of all of them, in the shard that ends last.
         const std::optional<QStringList> counts = testmain::notesOfAllShards(
-            QStringLiteral("counts"),
+            QStringLiteral("menucounts"),
             {QString::number(m_chosen), QString::number(m_printed), QString::number(m_previews)});
         if (counts) {
             int chosen = 0;
@@ -513,12 +483,10 @@ private slots:
         }
         static const QRegularExpression makes(QString::fromLatin1(R"re(new\s+QMenu\b)re"));
         QStringList stale;
-        const QStringList missing = reachedfiles::unreached(makes, m_reached, menupresses::leftOut(), &stale);
+        const QStringList missing = reachedfiles::unreached(makes, m_reached, menupresses::leftOut(), &stale,
+                                                            QStringLiteral("menus"));
         QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("these make no menu now: ") + stale.join(QLatin1Char(' '))));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no item of these menus was chosen:\n")
                                                + missing.join(QLatin1Char('\n'))));
     }
 };
-
-VELMORA_TEST_MAIN(TestMenuPresses)
-#include "tst_menupresses.moc"
