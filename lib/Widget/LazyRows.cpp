@@ -81,6 +81,7 @@ LazyRows::LazyRows(QScrollArea* area, QBoxLayout* column, int at, QObject* paren
             const bool clamped = value == bar->maximum() && value < m_lastValue;
             if (!clamped) {
                 m_anchorRow = -1;
+                m_endRow = -1;
                 m_openedHeld = false;
                 m_atEnd = value == bar->maximum() && value > bar->minimum() && m_made < m_count;
             }
@@ -166,6 +167,7 @@ void LazyRows::reset(int count, Make make)
     m_openedHeld = false;
     m_anchorRow = -1;
     m_atEnd = false;
+    m_endRow = -1;
     makeFirst();
     placeGaps();
     fillSoon();
@@ -254,11 +256,11 @@ void LazyRows::grow(int count, Make make)
         m_make = std::move(make);
     if (count > m_count) {
         removeGaps();
+        // The rows added come under the view, not after it.
+        keepEndRow(count);
         m_count = count;
         m_cards.resize(m_count);
         m_extents.resize(m_count);
-        // The rows added come under the view, not after it.
-        m_atEnd = false;
         if (m_made == 0 && m_make)
             makeFirst();
         placeGaps();
@@ -280,6 +282,10 @@ void LazyRows::replace(int count, Make make, const QList<bool>& kept, int opened
         m_anchorRow = -1;
     }
     m_opened = opened;
+    if (m_anchorRow < 0)
+        keepEndRow(count);
+    else
+        m_endRow = -1;
     m_atEnd = false;
     m_make = std::move(make);
     removeGaps();
@@ -497,6 +503,16 @@ void LazyRows::anchorAt(int row)
     m_anchorOffset = spanOf(card->geometry()).first - viewSpan().first;
 }
 
+void LazyRows::keepEndRow(int count)
+{
+    // Rows changed or gone, or the view elsewhere: the view stays where it is.
+    if (m_atEnd && count > m_count && m_count > 0)
+        m_endRow = m_count - 1;
+    else if (count < m_count || m_endRow >= count)
+        m_endRow = -1;
+    m_atEnd = false;
+}
+
 void LazyRows::keepPlace()
 {
     if (m_moving)
@@ -509,6 +525,13 @@ void LazyRows::keepPlace()
             if (moved != 0)
                 moveTo(scrollBar()->value() + moved);
         }
+    } else if (m_endRow >= 0 && m_endRow < m_cards.size()) {
+        const QWidget* card = m_cards.at(m_endRow);
+        if (card && card->testAttribute(Qt::WA_Resized)) {
+            const int moved = spanOf(card->geometry()).second - viewSpan().second;
+            if (moved != 0)
+                moveTo(scrollBar()->value() + moved);
+        }
     } else if (m_atEnd) {
         moveTo(scrollBar()->maximum());
     }
@@ -516,7 +539,7 @@ void LazyRows::keepPlace()
 
 void LazyRows::fillSoon()
 {
-    if (m_queued || (m_made >= m_count && m_anchorRow < 0 && !m_atEnd))
+    if (m_queued || (m_made >= m_count && m_anchorRow < 0 && m_endRow < 0 && !m_atEnd))
         return;
     m_queued = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -558,6 +581,20 @@ QList<int> LazyRows::wantedRows(int* anchor) const
     return rows;
 }
 
+int LazyRows::firstShown() const
+{
+    const auto [viewStart, viewEnd] = viewSpan();
+    for (int row = 0; row < m_cards.size(); ++row) {
+        const QWidget* card = m_cards.at(row);
+        if (!card || !card->testAttribute(Qt::WA_Resized))
+            continue;
+        const auto [start, end] = spanOf(card->geometry());
+        if (end > viewStart && start < viewEnd)
+            return row;
+    }
+    return -1;
+}
+
 bool LazyRows::isSettled() const
 {
     int anchor = -1;
@@ -586,11 +623,19 @@ void LazyRows::fill()
     }
     m_waits = 0;
     int anchor = -1;
-    const QList<int> rows = wantedRows(&anchor);
+    QList<int> rows = wantedRows(&anchor);
+    // The row kept at the view's end first: the view goes to it once it is laid out.
+    if (m_endRow >= 0 && m_endRow < m_count && !m_cards.at(m_endRow)) {
+        rows.removeOne(m_endRow);
+        rows.prepend(m_endRow);
+    }
     if (rows.isEmpty())
         return;
-    // The view stays on a card it shows while cards above it are made.
-    if (anchor >= 0 && m_anchorRow < 0 && !m_atEnd)
+    // The view stays on a card it shows while cards above it are made, and
+    // while the room of the rows not made above it follows the cards measured.
+    if (anchor < 0)
+        anchor = firstShown();
+    if (anchor >= 0 && m_anchorRow < 0 && m_endRow < 0 && !m_atEnd)
         anchorAt(anchor);
     removeGaps();
     QElapsedTimer spent;

@@ -134,6 +134,8 @@ private:
     // The rows in and around the view without a card, in the order to make
     // them; anchor the row whose card the view keeps to while they are made.
     QList<int> wantedRows(int* anchor) const;
+    // The first row laid out whose card the view shows, -1 when none.
+    int firstShown() const;
     // Makes cards where the view is, for at most the budget.
     void fill();
     void fillSoon();
@@ -162,6 +164,9 @@ private:
     void anchorAt(int row);
     // The view follows its anchor, or the end the user dragged to.
     void keepPlace();
+    // Rows were added after the count rows held: a view at its end keeps to
+    // the row that was last.
+    void keepEndRow(int count);
     void replace(int count, Make make, const QList<bool>& kept, int opened);
 
     QScrollArea* m_area;
@@ -206,6 +211,10 @@ private:
     int m_anchorOffset = 0;
     // The user took the view to its end while rows were still to be made.
     bool m_atEnd = false;
+    // Rows came after those held while the view was at its end (a paged
+    // list's next page): the row that was last stays at the view's end,
+    // made first when it was not yet.
+    int m_endRow = -1;
     int m_lastValue = 0;
     bool m_moving = false;
 };

@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <numeric>
 
 namespace lazyrows_test {
 
@@ -78,16 +79,28 @@ bool across(const LazyRows* rows)
 // How a hand takes a list to its end.
 enum class ToTheEnd { Handle, EndKey, Wheel };
 
+// The height of the card of a row.
+using Height = std::function<int(int row)>;
+
+// Cards of uneven heights.
+int unevenHeight(int row)
+{
+    return 24 + row % 4 * 16;
+}
+
 // A page of a heading with a button, a list of count rows whose cards are
-// of uneven heights, and a foot; the cards in a column of their own nested
-// in the page, or in the page's column after the heading.
+// of the heights height gives, and a foot; the cards in a column of their
+// own nested in the page, or in the page's column after the heading.
 struct ListPage {
     QWidget window;
     QScrollArea* area = nullptr;
     QPushButton* button = nullptr;
     LazyRows* rows = nullptr;
+    Height height;
+    QWidget* holder = nullptr;
 
-    ListPage(int count, bool nested)
+    ListPage(int count, bool nested, Height heightOf = unevenHeight)
+        : height(std::move(heightOf))
     {
         auto* outer = new QVBoxLayout(&window);
         outer->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +113,7 @@ struct ListPage {
         column->addWidget(new QLabel(QStringLiteral("الدفعات"), content));
         column->addWidget(button);
         QBoxLayout* cards = column;
-        QWidget* holder = content;
+        holder = content;
         if (nested) {
             holder = new QWidget(content);
             cards = new QVBoxLayout(holder);
@@ -112,14 +125,19 @@ struct ListPage {
         column->addStretch(1);
         area->setWidget(content);
         rows = new LazyRows(area, cards, nested ? 0 : 2, &window);
-        rows->reset(count, [holder](int index) -> QWidget* {
-            auto* card = new QLabel(QString::number(index), holder);
-            card->setFrameShape(QFrame::Box);
-            card->setFixedHeight(24 + index % 4 * 16);
-            return card;
-        });
+        rows->reset(count, make());
         window.resize(480, 720);
         window.show();
+    }
+
+    LazyRows::Make make() const
+    {
+        return [this](int index) -> QWidget* {
+            auto* card = new QLabel(QString::number(index), holder);
+            card->setFrameShape(QFrame::Box);
+            card->setFixedHeight(height(index));
+            return card;
+        };
     }
 };
 
@@ -207,21 +225,16 @@ class TestLazyRows : public walk::WalkFixture {
             const bool sideways = lazyrows_test::across(rows);
             QScrollBar* bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
             // Its bar stands for every row: dragged to its end at once, the
-            // list shows its last row.
+            // list shows its last row (a paged list's next page, read as it
+            // nears its end, comes under it).
+            const int last = rows->count() - 1;
             bar->setSliderDown(true);
             bar->setSliderPosition(bar->maximum());
             bar->setSliderDown(false);
             const bool lastShown = QTest::qWaitFor(
-                [rows, area] {
-                    const QList<QWidget*> cards = rows->cards();
-                    const QWidget* last = cards.isEmpty() ? nullptr : cards.constLast();
-                    if (!last || last->property("listRow").toInt() != rows->count() - 1 || !last->isVisible())
-                        return false;
-                    return area->viewport()->rect().intersects(
-                        QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size()));
-                },
+                [rows, area, last] { return lazyrows_test::onScreen(area, lazyrows_test::cardOf(rows, last)); },
                 lazyrows_test::kDragMs);
-            QVERIFY2(lastShown, qPrintable(QStringLiteral("the last of %1 rows not on screen").arg(rows->count())));
+            QVERIFY2(lastShown, qPrintable(QStringLiteral("the last of %1 rows not on screen").arg(last + 1)));
             // Back at the start, the list is scrolled through.
             bar->setValue(bar->minimum());
             const int step = std::max(1, (sideways ? area->viewport()->width() : area->viewport()->height()) / 2);
@@ -330,6 +343,75 @@ private slots:
         const QList<QWidget*> cards = rows->cards();
         for (int row = 0; row < kRows; ++row)
             QCOMPARE(cards.at(row)->property("listRow").toInt(), row);
+    }
+
+    void rowsComeAtTheEnd_data()
+    {
+        QTest::addColumn<int>("estimated");
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<bool>("endShown");
+        QTest::addColumn<bool>("readAgain");
+        for (const bool readAgain : {false, true}) {
+            const char* how = readAgain ? "the list read again" : "the rows added";
+            for (const bool endShown : {false, true}) {
+                const char* when = endShown ? "once the end shows" : "before the end is laid out";
+                QTest::addRow("taller than estimated, %s %s", how, when) << 24 << 160 << endShown << readAgain;
+                QTest::addRow("shorter than estimated, %s %s", how, when) << 160 << 24 << endShown << readAgain;
+            }
+        }
+    }
+
+    // A list dragged to its end whose next page comes (as a paged list reads
+    // it when near its end) keeps showing the row that was last, its end at
+    // the view's end, whether the cards there were laid out yet or not and
+    // however their heights differ from those of the cards made before;
+    // the rows that came follow it, made as the view comes to them.
+    void rowsComeAtTheEnd()
+    {
+        QFETCH(int, estimated);
+        QFETCH(int, measured);
+        QFETCH(bool, endShown);
+        QFETCH(bool, readAgain);
+        constexpr int kRows = 400;
+        constexpr int kMore = 200;
+        // The first screenful of one height, the rest of another.
+        lazyrows_test::ListPage page(kRows, true, [estimated, measured](int row) { return row < 40 ? estimated : measured; });
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        LazyRows* rows = page.rows;
+        QScrollArea* area = page.area;
+        QScrollBar* bar = area->verticalScrollBar();
+        QTRY_VERIFY(!rows->cards().isEmpty() && bar->maximum() > 0 && rows->isSettled());
+        lazyscroll::dragToEnd(bar);
+        if (endShown) {
+            QTRY_VERIFY_WITH_TIMEOUT(rows->isSettled() && bar->value() == bar->maximum()
+                                         && lazyrows_test::onScreen(area, lazyrows_test::cardOf(rows, kRows - 1)),
+                                     lazyrows_test::kDragMs);
+        }
+        if (readAgain) {
+            // The rows read so far, and the next page after them.
+            QList<int> before(kRows);
+            std::iota(before.begin(), before.end(), 0);
+            QList<int> after(kRows + kMore);
+            std::iota(after.begin(), after.end(), 0);
+            rows->update(before, after, page.make());
+        } else {
+            rows->grow(kRows + kMore);
+        }
+        QCOMPARE(rows->count(), kRows + kMore);
+        const auto endKept = [&] {
+            const QWidget* last = lazyrows_test::cardOf(rows, kRows - 1);
+            return rows->isSettled() && lazyrows_test::onScreen(area, last)
+                && last->mapTo(area->viewport(), QPoint(0, last->height())).y() == area->viewport()->height();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(endKept(), lazyrows_test::kDragMs);
+        // Held there while the cards around it are laid out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTRY_VERIFY(rows->isSettled());
+        QVERIFY(endKept());
+        // The rows that came are under it: scrolled on, the view meets the next.
+        bar->setValue(bar->value() + area->viewport()->height() / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->isSettled() && lazyrows_test::onScreen(area, lazyrows_test::cardOf(rows, kRows)),
+                                 lazyrows_test::kDragMs);
     }
 
     // A card whose wrapped text grows after the list was laid out takes the
