@@ -350,15 +350,15 @@ QString failureWords(const QString& state)
     // The reader's words, in the interface language.
     if (const QString read = QLatin1String(kReadFailed) + QLatin1Char(':'); state.startsWith(read))
         return failure_words::userWords(std::nullopt, state.mid(read.size()));
+    // Where the shared sentences say the same, theirs.
     if (state == QLatin1String("network_error"))
-        return choose("Could not reach the server. Check the internet connection.",
-                      "تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");
+        return failure_words::wordsIn(failure_words::noConnectionText(), english);
     if (state == QLatin1String("empty_response"))
         return choose("The server sent an empty answer.", "لم يرسل الخادم أي بيانات");
     // No state at all (stateText's own words) is an answer that could not be read.
     if (state == QLatin1String("unexpected_format") || state == QLatin1String("parse_error") || state.isEmpty()
         || state == QStringLiteral("خطأ غير معروف"))
-        return choose("The server's answer could not be read.", "تعذّرت قراءة رد الخادم");
+        return failure_words::wordsIn(failure_words::unreadableText(), english);
     if (state == QLatin1String("not_found"))
         return choose("The record was not found on the server.", "لم يُعثر على السجل في الخادم");
     if (state == QLatin1String("missing_fields") || state == QLatin1String("missing_code"))
