@@ -24,6 +24,7 @@
 #include "Admin/Attendance/CourseReportTab.h"
 #include "Admin/Attendance/CoursesScreen.h"
 #include "Admin/Attendance/ReportScreen.h"
+#include "Admin/Exam/ExamFormScreen.h"
 #include "Admin/Exam/examDegreeReport.h"
 #include "Admin/Ridedidi/DynamicPlanFormScreen.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
@@ -492,7 +493,7 @@ private slots:
     // own rather than in a failure view (the attendance report's error box,
     // the lesson plans' form, print views and statistics, the template
     // editor's message bar, the exam list's and the grade report's failure
-    // states), started in each language and answered with
+    // states, the exam form's teachers), started in each language and answered with
     // each failing status: what they say, lead and button included, is in
     // that language and never the server's body; a label says it again in
     // the other language when the running window switches.
@@ -511,6 +512,7 @@ private slots:
             {QStringLiteral("admin"), QStringLiteral("screen:ExamsScreen")},
             {QStringLiteral("admin"), QStringLiteral("screen:examDegreeReport")},
             {QStringLiteral("admin"), QStringLiteral("report:grades")},
+            {QStringLiteral("admin"), QStringLiteral("new:ExamFormScreen")},
         };
         readfailures::addStatusRows(pages, {401, 503, 201});
     }
@@ -562,6 +564,11 @@ private slots:
             } else if (page == QLatin1String("new:CreateTemplateScreen")) {
                 opened = new CreateTemplateScreen(1);
                 showAndSettle(opened);
+            } else if (page == QLatin1String("new:ExamFormScreen")) {
+                auto* form = new ExamFormScreen;
+                opened = form;
+                showAndSettle(form);
+                QTRY_VERIFY_WITH_TIMEOUT(!form->isStaffLoading(), 10000);
             } else {
                 opened = openPage(page);
             }
