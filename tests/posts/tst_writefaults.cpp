@@ -1139,28 +1139,34 @@ private slots:
         }
     }
 
-    // The template editor's save and the templates list's status change
-    // and deletion, failed by a failing status or refused without a message
-    // of the server's, in a window started in one language and, for some
-    // rows, switched to the other before the press: the failure is told
-    // in the language the window shows then, lead included, never the
-    // server's body.
+    // The writes whose pages word their own failure: the template editor's
+    // save, the templates list's status change and deletion, a course's
+    // deletion; failed by a failing status or refused without a message of
+    // the server's, in a window started in one language and, for some rows,
+    // switched to the other before the press: the failure is told in the
+    // language the window shows then, lead included, never the server's
+    // body.
     // Before: "فشل حفظ القالب" (with the Arabic lead), "فشل تحديث حالة
-    // القالب" and "فشل الحذف" whatever the language, and the status change
-    // and deletion said nothing of why.
-    void templateWriteFailureWords_data()
+    // القالب" and "فشل الحذف" whatever the language, the template's status
+    // change and deletion said nothing of why, and "فشل الحذف: " stood
+    // before a course's English words.
+    void ownWriteFailureWords_data()
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<int>("status");  // 200: refused without a message
         QTest::addColumn<QString>("started");
         QTest::addColumn<QString>("language");
-        for (const char* write : {"save", "status", "delete"}) {
+        for (const char* write : {"save", "status", "delete", "course delete"}) {
             for (const int status : {503, 200}) {
+                // A course's refusal says the server's own state.
+                if (status == 200 && qstrcmp(write, "course delete") == 0)
+                    continue;
                 for (const auto& [started, language] : {std::pair{"ar", "ar"}, std::pair{"en", "en"},
                                                         std::pair{"ar", "en"}, std::pair{"en", "ar"}}) {
                     // An Arabic save's failure and an Arabic refusal were
                     // told so already.
-                    if (qstrcmp(language, "ar") == 0 && (status == 200 || qstrcmp(write, "save") == 0))
+                    if (qstrcmp(language, "ar") == 0
+                        && (status == 200 || qstrcmp(write, "save") == 0 || qstrcmp(write, "course delete") == 0))
                         continue;
                     QTest::addRow("%s %d %s->%s", write, status, started, language)
                         << QString::fromLatin1(write) << status << QString::fromLatin1(started)
@@ -1169,14 +1175,15 @@ private slots:
             }
         }
     }
-    void templateWriteFailureWords()
+    void ownWriteFailureWords()
     {
         using namespace writefaults_test;
         QFETCH(QString, write);
         QFETCH(int, status);
         QFETCH(QString, started);
         QFETCH(QString, language);
-        m_world = std::make_unique<hometest::World>(QStringLiteral("admin"), started);
+        const bool course = write == QLatin1String("course delete");
+        m_world = std::make_unique<hometest::World>(course ? QStringLiteral("staff") : QStringLiteral("admin"), started);
         QVERIFY2(m_world->ready, qPrintable(m_world->error));
         write_notice::setHost(m_world->window.get());
         hometest::World& world = *m_world;
@@ -1185,7 +1192,13 @@ private slots:
         QPointer<QWidget> page;
         std::function<void()> press;
         QString path;
-        if (write == QLatin1String("save")) {
+        if (course) {
+            const Prepared prepared = prepare(Form::CourseDelete);
+            QVERIFY(prepared.page && prepared.send);
+            page = prepared.page;
+            press = [send = prepared.send] { QTest::mouseClick(send, Qt::LeftButton); };
+            path = addPathOf(Form::CourseDelete);
+        } else if (write == QLatin1String("save")) {
             // The sample template 1, renamed.
             auto* editor = admintest::pushOver(world, new CreateTemplateScreen(1, false));
             QVERIFY(QTest::qWaitFor([editor] { return !editor->isStaffLoading() && !editor->isLoading(); }, kWaitMs));
@@ -1236,10 +1249,11 @@ private slots:
         fault.body = status == 200 ? QByteArrayLiteral(R"({"success":false})")
                                    : QByteArrayLiteral("<html><body>server page</body></html>");
         world.server().setFault(path, fault);
+        const qsizetype sentBefore = world.server().requestsTo(path).size();
         press();
         QTRY_VERIFY_WITH_TIMEOUT(!attendance_ui::snackText(page).isEmpty(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
-        QCOMPARE(world.server().requestsTo(path).size(), qsizetype(1));
+        QCOMPARE(world.server().requestsTo(path).size() - sentBefore, qsizetype(1));
 
         // What the user reads, from what each write is and how it failed.
         const bool english = language == QLatin1String("en");
@@ -1247,7 +1261,8 @@ private slots:
             {QStringLiteral("save"), {QStringLiteral("فشل حفظ القالب"), QStringLiteral("Could not save the template")}},
             {QStringLiteral("status"),
              {QStringLiteral("فشل تحديث حالة القالب"), QStringLiteral("Could not change the template's status")}},
-            {QStringLiteral("delete"), {QStringLiteral("فشل الحذف"), QStringLiteral("Could not delete")}}};
+            {QStringLiteral("delete"), {QStringLiteral("فشل الحذف"), QStringLiteral("Could not delete")}},
+            {QStringLiteral("course delete"), {QStringLiteral("فشل الحذف"), QStringLiteral("Could not delete")}}};
         const QString what = english ? fixed.value(write).second : fixed.value(write).first;
         const QString expected =
             status == 200 ? QString(what + (english ? QStringLiteral(".") : QString()))

@@ -187,6 +187,12 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
             return;
         }
         const std::optional<Json>& decoded = reply.json();
+        // A page that is not JSON under a failing status (a proxy's, the
+        // web server's): the failure by its status.
+        if (!decoded && (reply.status < 200 || reply.status > 299)) {
+            done(failure(kReadFailed, {{"words", text(failure_words::userWords(reply.status))}, {"code", reply.status}}));
+            return;
+        }
         if (!decoded) {
             done(failure("parse_error", {{"error", "the answer is not JSON"},
                                          {"raw", text(QString::fromUtf8(reply.body))},
@@ -372,14 +378,14 @@ bool answeredUnread(const Json& answer)
     return answered && answered->is_boolean() && answered->get<bool>();
 }
 
-QString changeFailureText(const Json& answer, const QString& prefix)
+QString changeFailureText(const Json& answer, const QString& arabicPrefix, const QString& englishPrefix)
 {
     const Json* sent = json::member(answer, "sent");
     if (sent && sent->is_boolean() && sent->get<bool>()) {
         const Json* path = json::member(answer, "path");
         return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString(), answeredUnread(answer));
     }
-    return prefix + failureWords(stateText(answer));
+    return failure_words::ledWords(arabicPrefix, englishPrefix, failureWords(stateText(answer)));
 }
 
 } // namespace attendance
