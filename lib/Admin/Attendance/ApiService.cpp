@@ -187,16 +187,11 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
             return;
         }
         const std::optional<Json>& decoded = reply.json();
-        // A page that is not JSON under a failing status (a proxy's, the
-        // web server's): the failure by its status.
-        if (!decoded && (reply.status < 200 || reply.status > 299)) {
-            done(failure(kReadFailed, {{"words", text(failure_words::userWords(reply.status))}, {"code", reply.status}}));
-            return;
-        }
+        // Not JSON: a 2xx's outcome was unknown (above), so this is a page
+        // under a failing status (a proxy's, the web server's), told by the
+        // status.
         if (!decoded) {
-            done(failure("parse_error", {{"error", "the answer is not JSON"},
-                                         {"raw", text(QString::fromUtf8(reply.body))},
-                                         {"code", reply.status}}));
+            done(failure(kReadFailed, {{"words", text(failure_words::userWords(reply.status))}, {"code", reply.status}}));
             return;
         }
         if (!decoded->is_object()) {
