@@ -63,6 +63,12 @@ const QList<Sentence>& sentences()
         // An answer of theirs that came but could not be read.
         {"تعذر قراءة بيانات القالب", "The template's data could not be read."},
         {"تعذر قراءة الإحصائية", "The statistics could not be read."},
+        // A write the server refused without a message of its own.
+        {"فشل حفظ القالب", "Could not save the template."},
+        {"فشل تحديث حالة القالب", "Could not change the template's status."},
+        {"فشل الحذف", "Could not delete."},
+        // A template with no section the signed-in teacher may fill.
+        {"لا يوجد قسم مخصص لك ضمن هذا القالب حالياً", "No section of this template is assigned to you for now."},
     };
     return list;
 }
@@ -107,6 +113,11 @@ QString wordsIn(const QString& text, bool inEnglish)
     if (const QRegularExpressionMatch status = englishStatusSentence().match(text); status.hasMatch())
         return inEnglish ? text : statusText(status.captured(1).toInt());
     return text;
+}
+
+QString wordsIn(const QString& text)
+{
+    return inLanguage(text);
 }
 
 QString ledWords(const QString& arabicLead, const QString& englishLead, const QString& words, bool inEnglish)

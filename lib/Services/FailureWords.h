@@ -30,6 +30,8 @@ QString userWords(std::optional<int> status, const QString& message = {});
 // any other text as it is. A page worded before the language changed says
 // it again in the new one.
 QString wordsIn(const QString& text, bool inEnglish);
+// The same in the language of the interface.
+QString wordsIn(const QString& text);
 // A failure told after a lead of the page's own ("Error: ", "Could not
 // load the template: "): the lead and words (wordsIn) both in English
 // (inEnglish) or Arabic, so no Arabic lead stands before English words.

@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nلم ينفّذ الخادم الطلب"));
         m_world->server().setFault(kCoursesPath, admintest::answer(R"({"data":[]})"));
         reloadAndWait(screen, [&] { screen->reload(); });
-        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nتعذّرت قراءة رد الخادم"));
+        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nتعذرت قراءة رد الخادم"));
     }
 
     // A day's list of anything but lessons (objects) is a failure with a
@@ -382,7 +382,7 @@ private slots:
         auto* state = screen->findChild<course_parts::ListState*>();
         QVERIFY(state->isVisible());
         QCOMPARE(state->mode(), course_parts::ListState::Mode::Failure);
-        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nتعذّرت قراءة رد الخادم"));
+        QCOMPARE(state->failureView()->messageLabel()->text(), QStringLiteral("تعذّر تحميل الحصص\nتعذرت قراءة رد الخادم"));
         QVERIFY(state->retryButton()->isVisible());
         m_world->server().clearFaults();
         reloadAndWait(screen, [&] { hometest::tap(state->retryButton()); });
@@ -795,8 +795,8 @@ private slots:
         // Sent whole without an answer: the change may have been stored.
         const QString unknown = net::unknownText(QStringLiteral("/API/Admin_kw/Attendance/courses.php"));
         QTest::newRow("add without an answer") << "add" << "drop" << unknown;
-        QTest::newRow("edit not an object") << "edit" << "[1]" << "خطأ: تعذّرت قراءة رد الخادم";
-        QTest::newRow("edit without state") << "edit" << "{}" << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("edit not an object") << "edit" << "[1]" << "خطأ: تعذرت قراءة رد الخادم";
+        QTest::newRow("edit without state") << "edit" << "{}" << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("delete refused") << "delete" << R"({"state":"not_found"})" << "فشل الحذف: لم يُعثر على السجل في الخادم";
         QTest::newRow("delete without an answer") << "delete" << "drop" << unknown;
     }

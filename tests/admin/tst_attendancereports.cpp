@@ -667,8 +667,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");  // empty: the connection drops
         QTest::addColumn<QString>("shown");    // the error box, empty: none
         QTest::newRow("server state") << bodyOf({{"state", "not_found"}}) << "خطأ: لم يُعثر على السجل في الخادم";
-        QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "خطأ: تعذّرت قراءة رد الخادم";
-        QTest::newRow("data not a list") << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذّرت قراءة رد الخادم";
+        QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "خطأ: تعذرت قراءة رد الخادم";
+        QTest::newRow("data not a list") << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("dropped") << QByteArray() << "خطأ: تعذر الاتصال بالإنترنت";
         QTest::newRow("no students") << bodyOf({{"state", "done"}, {"data", Json::array()}}) << "";
     }
@@ -724,29 +724,29 @@ private slots:
         const Json summary = {{"total", 1}};
         QTest::newRow("student: data not a list")
             << int(ReportScreen::StudentTab) << bodyOf({{"state", "done"}, {"summary", summary}, {"data", {{"a", 1}}}})
-            << "خطأ: تعذّرت قراءة رد الخادم";
+            << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("student: summary not a map")
             << int(ReportScreen::StudentTab) << bodyOf({{"state", "done"}, {"summary", Json::array()}, {"data", Json::array()}})
-            << "خطأ: تعذّرت قراءة رد الخادم";
+            << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("student: server state") << int(ReportScreen::StudentTab) << bodyOf({{"state", "not_found"}})
                                                << "خطأ: لم يُعثر على السجل في الخادم";
         QTest::newRow("student: no state") << int(ReportScreen::StudentTab) << bodyOf({{"data", Json::array()}})
-                                           << "خطأ: تعذّرت قراءة رد الخادم";
+                                           << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("course: no state") << int(ReportScreen::CourseTab) << bodyOf({{"error", false}})
-                                          << "خطأ: تعذّرت قراءة رد الخادم";
+                                          << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("course: data a map") << int(ReportScreen::CourseTab) << bodyOf({{"state", "done"}, {"data", summary}})
-                                            << "خطأ: تعذّرت قراءة رد الخادم";
+                                            << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("course: data missing") << int(ReportScreen::CourseTab) << bodyOf({{"state", "done"}})
-                                              << "خطأ: تعذّرت قراءة رد الخادم";
+                                              << "خطأ: تعذرت قراءة رد الخادم";
         // The shared reader's words for an answer of the wrong shape or not JSON.
         QTest::newRow("course: a list answer") << int(ReportScreen::CourseTab) << QByteArray("[]")
                                                << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("course: not JSON") << int(ReportScreen::CourseTab) << QByteArray("oops") << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("teacher: data a text") << int(ReportScreen::TeacherTab)
-                                              << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذّرت قراءة رد الخادم";
+                                              << bodyOf({{"state", "done"}, {"data", "rows"}}) << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("teacher: summary a number")
             << int(ReportScreen::TeacherTab) << bodyOf({{"state", "done"}, {"summary", 5}, {"data", Json::array()}})
-            << "خطأ: تعذّرت قراءة رد الخادم";
+            << "خطأ: تعذرت قراءة رد الخادم";
         QTest::newRow("teacher: dropped") << int(ReportScreen::TeacherTab) << QByteArray() << "خطأ: تعذر الاتصال بالإنترنت";
     }
 
@@ -801,9 +801,9 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::newRow("server state") << bodyOf({{"state", "denied"}}) << "تعذّر تحميل الكورسات: لم ينفّذ الخادم الطلب";
-        QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "تعذّر تحميل الكورسات: تعذّرت قراءة رد الخادم";
+        QTest::newRow("no state") << bodyOf({{"data", Json::array()}}) << "تعذّر تحميل الكورسات: تعذرت قراءة رد الخادم";
         QTest::newRow("data not a list") << bodyOf({{"state", "done"}, {"data", 3}})
-                                         << "تعذّر تحميل الكورسات: تعذّرت قراءة رد الخادم";
+                                         << "تعذّر تحميل الكورسات: تعذرت قراءة رد الخادم";
     }
 
     void courseListFailure()

@@ -708,7 +708,7 @@ void TestAttendanceSheet::failedLoad_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("words");  // what the user reads: never the code or the server's state
-    const QString unreadable = QStringLiteral("تعذّرت قراءة رد الخادم");
+    const QString unreadable = QStringLiteral("تعذرت قراءة رد الخادم");
     QTest::newRow("a refusal") << QByteArray(R"({"state":"db_down"})") << "لم ينفّذ الخادم الطلب";
     QTest::newRow("data not a list") << QByteArray(R"({"state":"done","data":{"stud_id":"1"}})") << unreadable;
     QTest::newRow("no state") << QByteArray(R"({"data":[]})") << unreadable;

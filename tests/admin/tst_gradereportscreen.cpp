@@ -548,7 +548,12 @@ private slots:
         auto* failure = screen->findChild<exam_ui::EmptyState*>(QStringLiteral("reportFailureState"));
         QVERIFY(failure && failure->isVisible());
         QCOMPARE(failure->title(), QStringLiteral("تعذّر إنشاء التقرير"));
-        QCOMPARE(failure->line(), examDegreeReport::marksFailureText({QStringLiteral("شهري أول")}));
+        // The exam named, then why its marks were not read: an answer that
+        // came and could not be read, not a connection to check.
+        const QString line = failure->line();
+        QVERIFY2(line.startsWith(QStringLiteral("لم تُقرأ درجات «")) && line.contains(QStringLiteral("شهري أول"))
+                     && line.endsWith(QStringLiteral("»: تعذرت قراءة رد الخادم")),
+                 qPrintable(line));
         QVERIFY(!screen->printButton()->isEnabled());
         QVERIFY(!screen->copyButton()->isEnabled());
 

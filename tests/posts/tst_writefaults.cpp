@@ -35,6 +35,7 @@
 #include "Admin/AdminSheet.h"
 #include "Admin/AdsStaffAdd.h"
 #include "Admin/Attendance/AttendanceScreen.h"
+#include "Admin/Attendance/AttendanceSnack.h"
 #include "Admin/Attendance/Course.h"
 #include "Admin/Attendance/CourseFormSheet.h"
 #include "Admin/Attendance/CourseManage.h"
@@ -53,6 +54,7 @@
 #include "Admin/Ridedidi/DynamicPlanFormScreen.h"
 #include "Admin/Ridedidi/PlanFieldInputs.h"
 #include "Admin/Ridedidi/Template/AdminTemplateController.h"
+#include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "Admin/Ridedidi/Template/ManageTemplatesScreen.h"
 #include "Admin/StaffAdd.h"
 #include "Admin/StaffBranchPage.h"
@@ -1135,6 +1137,140 @@ private slots:
             QCOMPARE(end.at(0).value<net::WriteEnd>(), net::WriteEnd::Unknown);
             QVERIFY(end.at(2).toBool());
         }
+    }
+
+    // The writes whose pages word their own failure: the template editor's
+    // save, the templates list's status change and deletion, a course's
+    // deletion; failed by a failing status or refused without a message of
+    // the server's, in a window started in one language and, for some rows,
+    // switched to the other before the press: the failure is told in the
+    // language the window shows then, lead included, never the server's
+    // body.
+    // Before: "فشل حفظ القالب" (with the Arabic lead), "فشل تحديث حالة
+    // القالب" and "فشل الحذف" whatever the language, the template's status
+    // change and deletion said nothing of why, and "فشل الحذف: " stood
+    // before a course's English words.
+    void ownWriteFailureWords_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("status");  // 200: refused without a message
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("language");
+        for (const char* write : {"save", "status", "delete", "course delete"}) {
+            for (const int status : {503, 200}) {
+                // A course's refusal says the server's own state.
+                if (status == 200 && qstrcmp(write, "course delete") == 0)
+                    continue;
+                for (const auto& [started, language] : {std::pair{"ar", "ar"}, std::pair{"en", "en"},
+                                                        std::pair{"ar", "en"}, std::pair{"en", "ar"}}) {
+                    // An Arabic save's failure and an Arabic refusal were
+                    // told so already.
+                    if (qstrcmp(language, "ar") == 0
+                        && (status == 200 || qstrcmp(write, "save") == 0 || qstrcmp(write, "course delete") == 0))
+                        continue;
+                    QTest::addRow("%s %d %s->%s", write, status, started, language)
+                        << QString::fromLatin1(write) << status << QString::fromLatin1(started)
+                        << QString::fromLatin1(language);
+                }
+            }
+        }
+    }
+    void ownWriteFailureWords()
+    {
+        using namespace writefaults_test;
+        QFETCH(QString, write);
+        QFETCH(int, status);
+        QFETCH(QString, started);
+        QFETCH(QString, language);
+        const bool course = write == QLatin1String("course delete");
+        m_world = std::make_unique<hometest::World>(course ? QStringLiteral("staff") : QStringLiteral("admin"), started);
+        QVERIFY2(m_world->ready, qPrintable(m_world->error));
+        write_notice::setHost(m_world->window.get());
+        hometest::World& world = *m_world;
+
+        // The page, made ready up to the press that sends.
+        QPointer<QWidget> page;
+        std::function<void()> press;
+        QString path;
+        if (course) {
+            const Prepared prepared = prepare(Form::CourseDelete);
+            QVERIFY(prepared.page && prepared.send);
+            page = prepared.page;
+            press = [send = prepared.send] { QTest::mouseClick(send, Qt::LeftButton); };
+            path = addPathOf(Form::CourseDelete);
+        } else if (write == QLatin1String("save")) {
+            // The sample template 1, renamed.
+            auto* editor = admintest::pushOver(world, new CreateTemplateScreen(1, false));
+            QVERIFY(QTest::qWaitFor([editor] { return !editor->isStaffLoading() && !editor->isLoading(); }, kWaitMs));
+            editor->setName(QStringLiteral("Weekly Evaluation (v2)"));
+            page = editor;
+            press = [editor] { QTest::mouseClick(editor->saveButton(), Qt::LeftButton); };
+            path = QStringLiteral("API/Ridedidi/update_template");
+        } else {
+            auto* templates = admintest::pushOver(world, new ManageTemplatesScreen);
+            QVERIFY(QTest::qWaitFor([templates] { return !templates->isLoading() && !templates->cards().isEmpty(); },
+                                    kWaitMs));
+            page = templates;
+            QWidget* card = templates->cards().first();
+            if (write == QLatin1String("status")) {
+                auto* toggle = card->findChild<QAbstractButton*>(QStringLiteral("toggleStatusButton"));
+                QVERIFY(toggle);
+                press = [toggle] { admintest::press(toggle); };
+                path = QStringLiteral("API/Ridedidi/update_template_status");
+            } else {
+                auto* remove = card->findChild<QAbstractButton*>(QStringLiteral("deleteTemplateButton"));
+                QVERIFY(remove);
+                // Both questions answered yes.
+                press = [templates, remove] {
+                    admintest::press(remove);
+                    OverlayDialog* first = nullptr;
+                    if (!QTest::qWaitFor([&] { return (first = openDialog(templates, QStringLiteral("deleteTemplateDialog"))); },
+                                         kWaitMs))
+                        return;
+                    hometest::tap(first->findChild<AppButton*>(QStringLiteral("deleteTemplateConfirm")));
+                    OverlayDialog* last = nullptr;
+                    if (!QTest::qWaitFor(
+                            [&] { return (last = openDialog(templates, QStringLiteral("deleteTemplateFinalDialog"))); },
+                            kWaitMs))
+                        return;
+                    hometest::tap(last->findChild<AppButton*>(QStringLiteral("deleteTemplateFinalConfirm")));
+                };
+                path = QStringLiteral("API/Ridedidi/delete_template");
+            }
+        }
+        if (language != started) {
+            world.setLanguage(language);
+            QCoreApplication::processEvents();
+        }
+
+        Fault fault;
+        fault.status = status;
+        // A refusal without a message, or a page of the way to the server.
+        fault.body = status == 200 ? QByteArrayLiteral(R"({"success":false})")
+                                   : QByteArrayLiteral("<html><body>server page</body></html>");
+        world.server().setFault(path, fault);
+        const qsizetype sentBefore = world.server().requestsTo(path).size();
+        press();
+        QTRY_VERIFY_WITH_TIMEOUT(!attendance_ui::snackText(page).isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(net::writesInFlight(), 0, kWaitMs);
+        QCOMPARE(world.server().requestsTo(path).size() - sentBefore, qsizetype(1));
+
+        // What the user reads, from what each write is and how it failed.
+        const bool english = language == QLatin1String("en");
+        const QHash<QString, std::pair<QString, QString>> fixed{
+            {QStringLiteral("save"), {QStringLiteral("فشل حفظ القالب"), QStringLiteral("Could not save the template")}},
+            {QStringLiteral("status"),
+             {QStringLiteral("فشل تحديث حالة القالب"), QStringLiteral("Could not change the template's status")}},
+            {QStringLiteral("delete"), {QStringLiteral("فشل الحذف"), QStringLiteral("Could not delete")}},
+            {QStringLiteral("course delete"), {QStringLiteral("فشل الحذف"), QStringLiteral("Could not delete")}}};
+        const QString what = english ? fixed.value(write).second : fixed.value(write).first;
+        const QString expected =
+            status == 200 ? QString(what + (english ? QStringLiteral(".") : QString()))
+                          : QString(what + QStringLiteral(": ")
+                                    + (english ? QStringLiteral("The server could not answer (code 503).")
+                                               : QStringLiteral("تعذر الاتصال بالخادم (رمز 503)")));
+        static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+        QCOMPARE(attendance_ui::snackText(page).remove(marks), expected);
     }
 
     // The picked file is gone by the time the user presses send: a form

@@ -24,6 +24,8 @@
 #include "Admin/Attendance/CourseReportTab.h"
 #include "Admin/Attendance/CoursesScreen.h"
 #include "Admin/Attendance/ReportScreen.h"
+#include "Admin/Exam/ExamFormScreen.h"
+#include "Admin/Exam/examDegreeReport.h"
 #include "Admin/Ridedidi/DynamicPlanFormScreen.h"
 #include "Admin/Ridedidi/Template/CreateTemplateScreen.h"
 #include "login/new_login.h"
@@ -490,12 +492,14 @@ private slots:
     // The pages that tell a failed read on labels and message bars of their
     // own rather than in a failure view (the attendance report's error box,
     // the lesson plans' form, print views and statistics, the template
-    // editor's message bar), started in each language and answered with
+    // editor's message bar, the exam list's and the grade report's failure
+    // states, the exam form's teachers), started in each language and answered with
     // each failing status: what they say, lead and button included, is in
     // that language and never the server's body; a label says it again in
     // the other language when the running window switches.
     // Before: "خطأ: " and "إعادة المحاولة" stood beside English words, and a
-    // label kept the language it was first worded in.
+    // label kept the language it was first worded in; the grade report said
+    // in Arabic to check the connection for marks answered with a status.
     void ownWords_data()
     {
         const QList<std::pair<QString, QString>> pages{
@@ -505,6 +509,10 @@ private slots:
             {QStringLiteral("admin"), QStringLiteral("screen:RidedidiDashboardScreen")},
             {QStringLiteral("staff"), QStringLiteral("new:DynamicPlanFormScreen")},
             {QStringLiteral("admin"), QStringLiteral("new:CreateTemplateScreen")},
+            {QStringLiteral("admin"), QStringLiteral("screen:ExamsScreen")},
+            {QStringLiteral("admin"), QStringLiteral("screen:examDegreeReport")},
+            {QStringLiteral("admin"), QStringLiteral("report:grades")},
+            {QStringLiteral("admin"), QStringLiteral("new:ExamFormScreen")},
         };
         readfailures::addStatusRows(pages, {401, 503, 201});
     }
@@ -536,6 +544,18 @@ private slots:
             QVERIFY(search);
             QTest::mouseClick(search, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        } else if (page == QLatin1String("report:grades")) {
+            // The exams are read; the marks of the one ticked fail.
+            auto* screen = new examDegreeReport;
+            opened = screen;
+            showAndSettle(screen);
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), 10000);
+            QVERIFY(!screen->exams().isEmpty());
+            screen->toggleExam(screen->exams().first().examId);
+            server.setFault(QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php"), statusFault(status));
+            QSignalSpy built(screen, &examDegreeReport::reportBuilt);
+            QTest::mouseClick(screen->buildButton(), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(built.count(), 1, 10000);
         } else {
             server.setFault(QStringLiteral("API/"), statusFault(status));
             if (page == QLatin1String("new:DynamicPlanFormScreen")) {
@@ -544,6 +564,11 @@ private slots:
             } else if (page == QLatin1String("new:CreateTemplateScreen")) {
                 opened = new CreateTemplateScreen(1);
                 showAndSettle(opened);
+            } else if (page == QLatin1String("new:ExamFormScreen")) {
+                auto* form = new ExamFormScreen;
+                opened = form;
+                showAndSettle(form);
+                QTRY_VERIFY_WITH_TIMEOUT(!form->isStaffLoading(), 10000);
             } else {
                 opened = openPage(page);
             }
@@ -579,8 +604,11 @@ private slots:
             QVERIFY2(!saying.isEmpty(), qPrintable(QStringLiteral("\"%1\" is not shown; shown: %2")
                                                        .arg(words, texts.join(QStringLiteral(" | ")))));
             for (const QString& text : std::as_const(saying)) {
+                // The school's own names, quoted, may be Arabic.
+                static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
                 if (english)
-                    QVERIFY2(!hasArabic(text), qPrintable(QStringLiteral("an Arabic lead: ") + text));
+                    QVERIFY2(!hasArabic(QString(text).remove(quoted)),
+                             qPrintable(QStringLiteral("an Arabic lead: ") + text));
             }
             // No retry in the other language beside the words.
             for (const QAbstractButton* button : opened->findChildren<QAbstractButton*>()) {
@@ -589,6 +617,43 @@ private slots:
                 const QString other = english ? QStringLiteral("إعادة المحاولة") : QStringLiteral("Try again");
                 QVERIFY2(button->text() != other, qPrintable(QStringLiteral("the button says: ") + button->text()));
             }
+        }
+    }
+
+    // A page whose failure is a sentence of its own rather than a status:
+    // the lesson plan form of a template with no section for the signed-in
+    // teacher. Started in each language, then switched: the sentence, its
+    // lead and the retry are in the window's language.
+    // Before: the sentence stayed Arabic after "Error: ".
+    void ownSentences_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("started in Arabic") << QStringLiteral("ar");
+        QTest::newRow("started in English") << QStringLiteral("en");
+    }
+
+    void ownSentences()
+    {
+        using namespace readfailures;
+        QFETCH(QString, language);
+        REQUIRE_STARTED(start({.role = QStringLiteral("staff"), .language = language}), "the local school server");
+        // A teacher none of the sample template's sections is assigned to.
+        session().userLoginId = QStringLiteral("9");
+        QPointer<QWidget> opened = new DynamicPlanFormScreen(3);
+        showAndSettle(opened);
+        auto* label = opened->findChild<QLabel*>(QStringLiteral("planFormErrorText"));
+        auto* retry = opened->findChild<QAbstractButton*>(QStringLiteral("planFormRetryButton"));
+        QVERIFY(label && retry);
+        const bool startedEnglish = language == QLatin1String("en");
+        for (const bool english : {startedEnglish, !startedEnglish}) {
+            if (english != startedEnglish) {
+                m_world->setLanguage(english ? QStringLiteral("en") : QStringLiteral("ar"));
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(label->isVisibleTo(opened));
+            QCOMPARE(label->text(), english ? QStringLiteral("Error: No section of this template is assigned to you for now.")
+                                            : QStringLiteral("خطأ: لا يوجد قسم مخصص لك ضمن هذا القالب حالياً"));
+            QCOMPARE(retry->text(), english ? QStringLiteral("Try again") : QStringLiteral("إعادة المحاولة"));
         }
     }
 

@@ -18,6 +18,7 @@
 #include "TestMain.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -79,6 +80,7 @@ private slots:
     void verticalShowTypeIsStoredForTheRun();
     void saveWritesRealFormatIntoPictures();
     void singlePhotoViewer();
+    void singlePhotoSaveOfMissingPhotoSaysSo_data();
     void singlePhotoSaveOfMissingPhotoSaysSo();
     void screenshots();
 
@@ -350,13 +352,28 @@ void TestGallery::singlePhotoViewer()
     QCOMPARE(viewer.view()->zoom(), 1.0);
 }
 
+// In the interface's language: the viewer's own buttons are.
+// Before: the Arabic sentence under an English viewer.
+void TestGallery::singlePhotoSaveOfMissingPhotoSaysSo_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Arabic") << QStringLiteral("ar") << QStringLiteral("حدث خطأ أثناء تحميل الصورة");
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("The picture could not be downloaded.");
+}
+
 void TestGallery::singlePhotoSaveOfMissingPhotoSaysSo()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    const QString before = session().lang;
+    session().lang = language;
+    const auto restore = qScopeGuard([before] { session().lang = before; });
     GalleryWidget viewer(m_school->url(QStringLiteral("uploads/News/none.jpg")));
     viewer.resize(300, 300);
     viewer.show();
     viewer.findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shownMessage(&viewer), QStringLiteral("حدث خطأ أثناء تحميل الصورة"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownMessage(&viewer), shown, 10000);
     QVERIFY(picturesSaved().isEmpty());
 }
 

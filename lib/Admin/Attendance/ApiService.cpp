@@ -187,10 +187,11 @@ void ApiService::call(const QString& url, const QString& action, const Params& p
             return;
         }
         const std::optional<Json>& decoded = reply.json();
+        // Not JSON: a 2xx's outcome was unknown (above), so this is a page
+        // under a failing status (a proxy's, the web server's), told by the
+        // status.
         if (!decoded) {
-            done(failure("parse_error", {{"error", "the answer is not JSON"},
-                                         {"raw", text(QString::fromUtf8(reply.body))},
-                                         {"code", reply.status}}));
+            done(failure(kReadFailed, {{"words", text(failure_words::userWords(reply.status))}, {"code", reply.status}}));
             return;
         }
         if (!decoded->is_object()) {
@@ -350,15 +351,15 @@ QString failureWords(const QString& state)
     // The reader's words, in the interface language.
     if (const QString read = QLatin1String(kReadFailed) + QLatin1Char(':'); state.startsWith(read))
         return failure_words::userWords(std::nullopt, state.mid(read.size()));
+    // Where the shared sentences say the same, theirs.
     if (state == QLatin1String("network_error"))
-        return choose("Could not reach the server. Check the internet connection.",
-                      "تعذّر الوصول إلى الخادم، تحقق من الاتصال بالإنترنت");
+        return failure_words::wordsIn(failure_words::noConnectionText(), english);
     if (state == QLatin1String("empty_response"))
         return choose("The server sent an empty answer.", "لم يرسل الخادم أي بيانات");
     // No state at all (stateText's own words) is an answer that could not be read.
     if (state == QLatin1String("unexpected_format") || state == QLatin1String("parse_error") || state.isEmpty()
         || state == QStringLiteral("خطأ غير معروف"))
-        return choose("The server's answer could not be read.", "تعذّرت قراءة رد الخادم");
+        return failure_words::wordsIn(failure_words::unreadableText(), english);
     if (state == QLatin1String("not_found"))
         return choose("The record was not found on the server.", "لم يُعثر على السجل في الخادم");
     if (state == QLatin1String("missing_fields") || state == QLatin1String("missing_code"))
@@ -372,14 +373,14 @@ bool answeredUnread(const Json& answer)
     return answered && answered->is_boolean() && answered->get<bool>();
 }
 
-QString changeFailureText(const Json& answer, const QString& prefix)
+QString changeFailureText(const Json& answer, const QString& arabicPrefix, const QString& englishPrefix)
 {
     const Json* sent = json::member(answer, "sent");
     if (sent && sent->is_boolean() && sent->get<bool>()) {
         const Json* path = json::member(answer, "path");
         return net::unknownText(path && path->is_string() ? json::textOf(*path) : QString(), answeredUnread(answer));
     }
-    return prefix + failureWords(stateText(answer));
+    return failure_words::ledWords(arabicPrefix, englishPrefix, failureWords(stateText(answer)));
 }
 
 } // namespace attendance

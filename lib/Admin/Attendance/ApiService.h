@@ -94,10 +94,10 @@ QString stateText(const Json& answer);
 // state (a server's text) as a refusal. The state itself goes to the log
 // only.
 QString failureWords(const QString& state);
-// What a failed change tells: prefix and the failure in words, or, when the
-// request went out whole without an answer, that the change may have been
-// stored.
-QString changeFailureText(const Json& answer, const QString& prefix);
+// What a failed change tells: the prefix of the interface's language
+// (Arabic, English) and the failure in words, or, when the request went
+// out whole without an answer, that the change may have been stored.
+QString changeFailureText(const Json& answer, const QString& arabicPrefix, const QString& englishPrefix);
 // Whether a change sent whole got an answer that could not be read ("answered").
 bool answeredUnread(const Json& answer);
 

@@ -1489,7 +1489,8 @@ void AttendanceScreen::sendDelete()
                                      true);
             load();
         } else {
-            attendance_ui::showSnack(this, attendance::changeFailureText(answer, QStringLiteral("فشل الحذف: ")), false);
+            attendance_ui::showSnack(this, attendance::changeFailureText(answer, QStringLiteral("فشل الحذف: "),
+                                                                                 QStringLiteral("Could not delete: ")), false);
         }
         emit deleteFinished(deleted);
     });

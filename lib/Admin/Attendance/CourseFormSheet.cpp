@@ -5,6 +5,7 @@
 #include "Admin/Attendance/CourseListParts.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "Services/Platform/DateTimePicker.h"
 #include "Services/Platform/PlatformServices.h"
@@ -355,7 +356,8 @@ void CourseFormSheet::save()
             leave();
             return;
         }
-        attendance_ui::showSnack(this, attendance::changeFailureText(answer, QStringLiteral("خطأ: ")), false);
+        attendance_ui::showSnack(this, attendance::changeFailureText(answer, failure_words::errorLead(false),
+                                                                        failure_words::errorLead(true)), false);
     };
     if (m_course)
         attendance::ApiService::courseEdit(m_course->courseId, fields, this, done);

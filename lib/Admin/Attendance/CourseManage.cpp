@@ -276,7 +276,8 @@ OverlayDialog* CourseManage::deleteCourse(int index)
                 self->reload();
                 attendance_ui::showSnack(self, QStringLiteral("تم حذف الكورس"), true);
             } else {
-                attendance_ui::showSnack(self, attendance::changeFailureText(answer, QStringLiteral("فشل الحذف: ")), false);
+                attendance_ui::showSnack(self, attendance::changeFailureText(answer, QStringLiteral("فشل الحذف: "),
+                                                                                     QStringLiteral("Could not delete: ")), false);
             }
         });
     });

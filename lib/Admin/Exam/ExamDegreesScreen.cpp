@@ -581,6 +581,7 @@ ExamDegreesScreen::ExamDegreesScreen(const StudentExam& exam, QWidget* parent)
     });
     m_stack->addWidget(m_area);
     m_failure = exam_ui::EmptyState::failure(QStringLiteral("تعذّر تحميل الطلاب أو الدرجات"),
+                                             QStringLiteral("Could not load the students or the marks"),
                                              QStringLiteral("لم تُقرأ الدرجات المحفوظة لهذا الامتحان، فلا يمكن إدخال "
                                                             "الدرجات الآن. تحقق من الاتصال ثم أعد المحاولة."),
                                              [this] { reload(); }, m_stack);
@@ -725,7 +726,7 @@ void ExamDegreesScreen::loadStudents()
             // An earlier answer of this load (the cached one) still stands.
             m_rosterFailed = !m_rosterRead;
             if (m_rosterFailed)
-                m_failure->setLine(answer.failure);
+                m_failure->tellFailure(QString(), QString(), answer.failure);
             m_rosterLoading = false;
             endLoadStep();
             return;
@@ -771,7 +772,7 @@ void ExamDegreesScreen::loadDegrees()
     // Marks that could not be read are not shown as none: entry waits for
     // a read that succeeds.
     auto failed = [this](const QString& words) {
-        m_failure->setLine(words);
+        m_failure->tellFailure(QString(), QString(), words);
         m_marksFailed = true;
         m_marksLoading = false;
         endLoadStep();

@@ -10,6 +10,7 @@
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/FailureLabel.h"
 #include "UI/Design/ProgressRing.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
@@ -266,6 +267,7 @@ QWidget* ExamFormScreen::buildClassSection()
     failedText->setPalette(red);
     failedRow->addWidget(failedText, 1);
     auto* retry = new AppButton(AppButton::Text, QStringLiteral("إعادة المحاولة"), m_staffFailedBox);
+    failure_label::wordRetry(retry);
     retry->setObjectName(QStringLiteral("staffRetryButton"));
     retry->setKeepsCase(true);
     connect(retry, &QAbstractButton::clicked, this, [this] { loadStaffList(); });
@@ -386,8 +388,12 @@ void ExamFormScreen::loadStaffList()
         }
         m_staffLoading = false;
         // What went wrong, in the reader's words (a 401 ended the session).
-        m_staffFailedText->setText(failure.isEmpty() ? QStringLiteral("تعذّر تحميل قائمة الأساتذة")
-                                                     : QStringLiteral("تعذّر تحميل قائمة الأساتذة: ") + failure);
+        if (failure.isEmpty())
+            failure_label::show(m_staffFailedText, QStringLiteral("تعذّر تحميل قائمة الأساتذة"),
+                                QStringLiteral("Could not load the teachers"), QString());
+        else
+            failure_label::show(m_staffFailedText, QStringLiteral("تعذّر تحميل قائمة الأساتذة: "),
+                                QStringLiteral("Could not load the teachers: "), failure);
         refreshStaffField();
         emit staffLoaded();
     };

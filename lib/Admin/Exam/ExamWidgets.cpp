@@ -2,11 +2,13 @@
 
 #include "Admin/Exam/ExamText.h"
 
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/DropDown.h"
+#include "UI/Design/FailureLabel.h"
 #include "UI/Design/RoundedBox.h"
 #include "UI/Design/TextField.h"
 #include "UI/Design/ThemedIcon.h"
@@ -386,12 +388,13 @@ const QColor kEmptyIconGrey(0xBD, 0xBD, 0xBD);
 const QColor kEmptyLineGrey(0x75, 0x75, 0x75);
 } // namespace exam_empty
 
-EmptyState* EmptyState::failure(const QString& title, const QString& line, std::function<void()> reload,
-                                QWidget* parent)
+EmptyState* EmptyState::failure(const QString& arabicTitle, const QString& englishTitle, const QString& line,
+                                std::function<void()> reload, QWidget* parent)
 {
     // The button is made with an action, then pressed through the guard.
-    auto* state = new EmptyState(QStringLiteral("error_outline"), title, line, QStringLiteral("إعادة المحاولة"), [] {},
-                                 parent);
+    auto* state = new EmptyState(QStringLiteral("error_outline"), arabicTitle, line,
+                                 failure_words::retryWords(false), [] {}, parent);
+    state->wordAsFailure(arabicTitle, englishTitle);
     state->button()->setIconName(QStringLiteral("refresh"));
     UnsavedChangesGuard::reloadOnPress(state->button(), std::move(reload));
     return state;
@@ -459,6 +462,19 @@ void EmptyState::setLine(const QString& line)
 {
     if (m_line)
         m_line->setText(line);
+}
+
+void EmptyState::wordAsFailure(const QString& arabicTitle, const QString& englishTitle)
+{
+    failure_label::show(m_title, arabicTitle, englishTitle, QString());
+    if (m_button)
+        failure_label::wordRetry(m_button);
+}
+
+void EmptyState::tellFailure(const QString& arabicLead, const QString& englishLead, const QString& words)
+{
+    if (m_line)
+        failure_label::show(m_line, arabicLead, englishLead, words);
 }
 
 // ---------------------------------------------------------------------------

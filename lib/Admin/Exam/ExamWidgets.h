@@ -90,10 +90,17 @@ public:
     void setLine(const QString& line);
     AppButton* button() const { return m_button; }
 
+    // A failure's state: its title (Arabic, English) and its button, a
+    // retry, in the page's language, also after a switch.
+    void wordAsFailure(const QString& arabicTitle, const QString& englishTitle);
+    // The line of a state made with one says the failure's words after a
+    // lead, in the page's language, also after a switch.
+    void tellFailure(const QString& arabicLead, const QString& englishLead, const QString& words);
+
     // A list that could not be read, with a retry (the refresh icon) that
     // reads it anew once the page's guard lets it.
-    static EmptyState* failure(const QString& title, const QString& line, std::function<void()> reload,
-                               QWidget* parent);
+    static EmptyState* failure(const QString& arabicTitle, const QString& englishTitle, const QString& line,
+                               std::function<void()> reload, QWidget* parent);
 
 private:
     QLabel* m_title = nullptr;

@@ -329,7 +329,7 @@ void ExamsScreen::buildBody()
     loadingRow->addWidget(ring, 0, Qt::AlignHCenter);
     column->addWidget(m_loadingBox);
 
-    m_failure = exam_ui::EmptyState::failure(QStringLiteral("تعذّر تحميل الامتحانات"),
+    m_failure = exam_ui::EmptyState::failure(QStringLiteral("تعذّر تحميل الامتحانات"), QStringLiteral("Could not load the exams"),
                                              QStringLiteral("لم تُقرأ امتحانات الموسم. تحقق من الاتصال ثم أعد المحاولة."),
                                              [this] { reload(); }, page);
     m_failure->setObjectName(QStringLiteral("examsFailureState"));
@@ -480,7 +480,7 @@ void ExamsScreen::reload()
         std::nullopt, std::nullopt, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
         [this, apply](const QString& words) {
             // What went wrong, in the reader's words (a 401 ended the session).
-            m_failure->setLine(words);
+            m_failure->tellFailure(QString(), QString(), words);
             apply(std::nullopt);
         });
 }

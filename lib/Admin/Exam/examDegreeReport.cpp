@@ -6,6 +6,7 @@
 #include "Admin/Exam/ExamWidgets.h"
 #include "Services/AppServices.h"
 #include "Services/Clock.h"
+#include "Services/FailureWords.h"
 #include "Services/Messages/UnsavedChangesGuard.h"
 #include "UI/AppScope.h"
 #include "UI/Assets.h"
@@ -557,7 +558,7 @@ void examDegreeReport::buildSelectionStage(QWidget* page)
 
     // A list that could not be read is not "no exams yet".
     m_examsFailure = exam_ui::EmptyState::failure(
-        QStringLiteral("تعذّر تحميل الامتحانات"),
+        QStringLiteral("تعذّر تحميل الامتحانات"), QStringLiteral("Could not load the exams"),
         QStringLiteral("لم تُقرأ امتحانات هذا الاختيار. تحقق من الاتصال ثم أعد المحاولة."), [this] { loadExams(); },
         m_selectionStates);
     m_examsFailure->setObjectName(QStringLiteral("examsFailureState"));
@@ -693,8 +694,9 @@ void examDegreeReport::buildReportStage(QWidget* page)
     // Marks of a ticked exam that could not be read: no report over the
     // others, whose count, averages and ranking would be wrong.
     m_reportFailure = new exam_ui::EmptyState(QStringLiteral("error_outline"), QStringLiteral("تعذّر إنشاء التقرير"),
-                                              marksFailureText({}), QStringLiteral("إعادة المحاولة"), [this] { buildReport(); },
-                                              content);
+                                              QStringLiteral("لم تُقرأ درجات الامتحانات المختارة"),
+                                              failure_words::retryWords(false), [this] { buildReport(); }, content);
+    m_reportFailure->wordAsFailure(QStringLiteral("تعذّر إنشاء التقرير"), QStringLiteral("Could not build the report"));
     m_reportFailure->setObjectName(QStringLiteral("reportFailureState"));
     list->addWidget(m_reportFailure);
 
@@ -821,7 +823,7 @@ void examDegreeReport::loadExams()
         m_classFilter, m_subjectFilter, this, [apply](const QList<StudentExam>& exams) { apply(exams); },
         [this, apply](const QString& words) {
             // What went wrong, in the reader's words (a 401 ended the session).
-            m_examsFailure->setLine(words);
+            m_examsFailure->tellFailure(QString(), QString(), words);
             apply(std::nullopt);
         });
 }
@@ -898,43 +900,46 @@ void examDegreeReport::buildReport()
     // the exams, whatever order the answers come in. ExamApi answers every
     // read, also one that cannot be sent, so the build always ends.
     auto answers = std::make_shared<QList<QList<StudentDegree>>>(exams.size());
-    auto failed = std::make_shared<QStringList>();
+    auto failures = std::make_shared<QList<std::optional<QString>>>(exams.size());
     auto pending = std::make_shared<qsizetype>(exams.size());
     for (qsizetype i = 0; i < exams.size(); ++i) {
         ExamApi::getStudentDegreesByExam(
             exams[i].examId, this,
-            [this, exams, answers, failed, pending, i](const QList<StudentDegree>& degrees) {
+            [this, exams, answers, failures, pending, i](const QList<StudentDegree>& degrees) {
                 (*answers)[i] = degrees;
                 if (--*pending == 0)
-                    finishBuild(exams, *answers, *failed);
+                    finishBuild(exams, *answers, *failures);
             },
-            [this, exams, answers, failed, pending, i](const QString&) {
-                failed->append(exams[i].examName);
+            [this, exams, answers, failures, pending, i](const QString& words) {
+                (*failures)[i] = words;
                 if (--*pending == 0)
-                    finishBuild(exams, *answers, *failed);
+                    finishBuild(exams, *answers, *failures);
             });
     }
 }
 
-QString examDegreeReport::marksFailureText(const QStringList& examNames)
-{
-    QStringList quoted;
-    for (const QString& name : examNames)
-        quoted << QStringLiteral("«") + bidi::isolate(name) + QStringLiteral("»");
-    const QString which = quoted.isEmpty() ? QStringLiteral("الامتحانات المختارة") : quoted.join(QStringLiteral("، "));
-    return QStringLiteral("لم تُقرأ درجات ") + which + QStringLiteral(". تحقق من الاتصال ثم أعد المحاولة.");
-}
-
 void examDegreeReport::finishBuild(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers,
-                                   const QStringList& failedExams)
+                                   const QList<std::optional<QString>>& failures)
 {
+    // What is told of exams whose marks were not read: their names, and
+    // the words of the first failure, unless a later one ended the session.
+    QStringList failedExams;
+    std::optional<QString> words;
+    for (qsizetype i = 0; i < failures.size() && i < exams.size(); ++i) {
+        if (!failures[i])
+            continue;
+        failedExams << exams[i].examName;
+        if (!words || failure_words::saysSessionEnded(*failures[i]))
+            words = failures[i];
+    }
     QList<grade_report::StudentAggregate> report =
         failedExams.isEmpty() ? grade_report::combine(exams, answers) : QList<grade_report::StudentAggregate>();
     // The rows opened stay open over the same marks read again.
     if (report != m_report)
         m_expanded.clear();
     m_report = std::move(report);
-    m_buildFailure = failedExams.isEmpty() ? std::nullopt : std::optional<QString>(marksFailureText(failedExams));
+    m_buildFailure = words;
+    m_failedExams = failedExams;
     m_building = false;
     m_reportStage = true;
     // The selection has served once its report shows.
@@ -1242,8 +1247,17 @@ void examDegreeReport::refreshReport()
     const ThemeData& theme = AppScope::themeOf(this);
     const bool empty = m_report.isEmpty();
     m_reportFailure->setVisible(m_buildFailure.has_value());
-    if (m_buildFailure)
-        m_reportFailure->setLine(*m_buildFailure);
+    if (m_buildFailure) {
+        // The exams named, then why their marks were not read.
+        QStringList quoted;
+        for (const QString& name : std::as_const(m_failedExams))
+            quoted << QStringLiteral("«") + bidi::isolate(name) + QStringLiteral("»");
+        m_reportFailure->tellFailure(QStringLiteral("لم تُقرأ درجات ") + quoted.join(QStringLiteral("، "))
+                                         + QStringLiteral(": "),
+                                     QStringLiteral("The marks of ") + quoted.join(QStringLiteral(", "))
+                                         + QStringLiteral(" were not read: "),
+                                     *m_buildFailure);
+    }
     m_reportEmpty->setVisible(empty && !m_buildFailure);
     m_reportHeader->setVisible(!empty);
     m_distribution->setVisible(!empty);

@@ -45,10 +45,11 @@ public:
     // The exam list could not be read: its failure shows, with a retry.
     bool hasLoadFailed() const { return m_loadFailed; }
     // Why the latest build made no report (the marks of some exam could not
-    // be read); none after a build that read them all.
+    // be read): the reader's words; none after a build that read them all.
     const std::optional<QString>& buildFailure() const { return m_buildFailure; }
-    // The failure's line: the exams whose marks were not read.
-    static QString marksFailureText(const QStringList& examNames);
+    // The exams of the latest build whose marks were not read, in the
+    // order of the exams.
+    const QStringList& failedExams() const { return m_failedExams; }
     Stage stage() const { return m_reportStage ? ReportStage : SelectionStage; }
     const QList<StudentExam>& exams() const { return m_exams; }
     // Ticked ids in the order they were ticked, also ids no longer loaded.
@@ -109,8 +110,9 @@ private:
     void buildReportStage(QWidget* page);
     void buildAppBarActions();
     void loadExams();
+    // failures: for each exam, the reader's words when its marks were not read.
     void finishBuild(const QList<StudentExam>& exams, const QList<QList<StudentDegree>>& answers,
-                     const QStringList& failedExams);
+                     const QList<std::optional<QString>>& failures);
     void goBack();
 
     // Refreshes what the state shows.
@@ -148,6 +150,7 @@ private:
     bool m_reportStage = false;
     bool m_building = false;
     std::optional<QString> m_buildFailure;
+    QStringList m_failedExams;
     QList<grade_report::StudentAggregate> m_report;
     double m_threshold = 50;
     grade_report::SortMode m_sortMode = grade_report::SortMode::rankDesc;

@@ -2,6 +2,8 @@
 
 #include "Services/SnackBar_Message.h"
 #include "Services/Viewer/ImageSaving.h"
+#include "UI/AppScope.h"
+#include "localization/Languages.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -11,21 +13,28 @@ void saveImageToDevice(const QString& url, QWidget* context)
 {
     QPointer<QWidget> screen(context);
     imagesaving::downloadImage(url, nullptr, [screen](const imagesaving::Outcome& outcome) {
+        if (outcome.result == imagesaving::Result::DownloadFailed)
+            qDebug().noquote() << QStringLiteral("حدث خطأ أثناء تحميل الصورة: ") + outcome.error;
+        else if (outcome.result == imagesaving::Result::WriteFailed)
+            qDebug().noquote() << QStringLiteral("حدث خطأ أثناء حفظ الصورة: ") + outcome.error;
+        if (!screen)
+            return;
+        // Said in the language of the viewer it was asked from.
+        const Languages& texts = AppScope::textsOf(screen);
         QString message;
         switch (outcome.result) {
         case imagesaving::Result::DownloadFailed:
-            qDebug().noquote() << QStringLiteral("حدث خطأ أثناء تحميل الصورة: ") + outcome.error;
-            message = QStringLiteral("حدث خطأ أثناء تحميل الصورة");
+            message = texts.choose(QStringLiteral("The picture could not be downloaded."),
+                                   QStringLiteral("حدث خطأ أثناء تحميل الصورة"));
             break;
         case imagesaving::Result::WriteFailed:
-            qDebug().noquote() << QStringLiteral("حدث خطأ أثناء حفظ الصورة: ") + outcome.error;
-            message = QStringLiteral("حدث خطأ أثناء حفظ الصورة");
+            message = texts.choose(QStringLiteral("The picture could not be saved."),
+                                   QStringLiteral("حدث خطأ أثناء حفظ الصورة"));
             break;
         case imagesaving::Result::Saved:
-            message = QStringLiteral("تم حفظ الصورة بنجاح");
+            message = texts.choose(QStringLiteral("The picture was saved."), QStringLiteral("تم حفظ الصورة بنجاح"));
             break;
         }
-        if (screen)
-            showMessage(message, screen);
+        showMessage(message, screen);
     });
 }

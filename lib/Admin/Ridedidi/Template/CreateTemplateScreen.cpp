@@ -1789,7 +1789,8 @@ void CreateTemplateScreen::save()
         QString text;
         if (result.ok()) {
             const Json* message = json::member(*result.value, "message");
-            text = message && !message->is_null() ? plan_json::printed(*message) : QStringLiteral("فشل حفظ القالب");
+            text = failure_words::wordsIn(message && !message->is_null() ? plan_json::printed(*message)
+                                                                          : QStringLiteral("فشل حفظ القالب"));
         } else if (result.error.kind == plans::PlanError::Kind::Unknown) {
             // The template may be saved: told apart from a failure; the form stays.
             attendance_ui::showNotice(self, result.error.message);
@@ -1797,7 +1798,8 @@ void CreateTemplateScreen::save()
             return;
         } else {
             // No readable answer: nothing is known to be saved, the form stays.
-            text = QStringLiteral("فشل حفظ القالب: ") + result.error.userText();
+            text = failure_words::ledWords(QStringLiteral("فشل حفظ القالب: "), QStringLiteral("Could not save the template: "),
+                                           result.error.userText());
         }
         self->showMessage(text, true);
         emit self->saveFinished(false);

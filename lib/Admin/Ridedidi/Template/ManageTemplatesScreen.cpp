@@ -74,8 +74,29 @@ constexpr int kNewHeight = 52;
 // Room under the last card for the floating button.
 constexpr int kRoomBelow = kNewHeight + 2 * kNewMargin;
 
+// A refusal without a message of the server's, and the lead before the
+// words of a request that failed.
 const QString kFixedToggleFailure = QStringLiteral("فشل تحديث حالة القالب");
+const QString kToggleLeadArabic = QStringLiteral("فشل تحديث حالة القالب: ");
+const QString kToggleLeadEnglish = QStringLiteral("Could not change the template's status: ");
 const QString kFixedDeleteFailure = QStringLiteral("فشل الحذف");
+const QString kDeleteLeadArabic = QStringLiteral("فشل الحذف: ");
+const QString kDeleteLeadEnglish = QStringLiteral("Could not delete: ");
+
+// What a write that did not change the template says, in the interface's
+// language: the server's refusal, else the fixed sentence; a request that
+// failed says why after the lead (a 401: that the session ended).
+QString writeFailure(const plans::Outcome<Json>& result, const QString& fixed, const QString& leadArabic,
+                     const QString& leadEnglish)
+{
+    if (result.ok()) {
+        const QString message = AdminTemplateController::messageOf(*result.value);
+        return failure_words::wordsIn(message.isEmpty() ? fixed : message);
+    }
+    if (result.error.sessionEnded)
+        return failure_words::wordsIn(result.error.message);
+    return failure_words::ledWords(leadArabic, leadEnglish, result.error.userText());
+}
 
 using plan_list_parts::divider;
 using plan_list_parts::iconLabel;
@@ -652,11 +673,11 @@ void ManageTemplatesScreen::toggleStatus(int index)
             emit toggleFinished(false);
             return;
         }
-        // The session ended: said so (the user is signed out), never the fixed failure.
-        const QString message = result.ok()                 ? AdminTemplateController::messageOf(*result.value)
-                                : result.error.sessionEnded ? result.error.message
-                                                            : QString();
-        attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedToggleFailure : message, false);
+        attendance_ui::showSnack(this,
+                                 manage_templates::writeFailure(result, manage_templates::kFixedToggleFailure,
+                                                                manage_templates::kToggleLeadArabic,
+                                                                manage_templates::kToggleLeadEnglish),
+                                 false);
         emit toggleFinished(false);
     });
 }
@@ -706,8 +727,11 @@ void ManageTemplatesScreen::deleteNow(const TemplateSummary& summary)
             emit deleteFinished(false);
             return;
         }
-        const QString message = result.ok() ? AdminTemplateController::messageOf(*result.value) : QString();
-        attendance_ui::showSnack(this, message.isEmpty() ? manage_templates::kFixedDeleteFailure : message, false);
+        attendance_ui::showSnack(this,
+                                 manage_templates::writeFailure(result, manage_templates::kFixedDeleteFailure,
+                                                                manage_templates::kDeleteLeadArabic,
+                                                                manage_templates::kDeleteLeadEnglish),
+                                 false);
         emit deleteFinished(false);
     });
 }
