@@ -616,7 +616,11 @@ struct Event::Private {
     {
         if (!provider)
             return;
-        const ListState shown = provider->listState();
+        ListState shown = provider->listState();
+        // Read again (a pull, F5, a retry): the rows held stay in view while
+        // they are read.
+        if (shown == ListState::Loading && !provider->items().isEmpty())
+            shown = ListState::Rows;
         const bool first = shown == ListState::Loading || shown == ListState::Failed;
         loading->setVisible(shown == ListState::Loading);
         area->setVisible(shown == ListState::Rows);

@@ -395,7 +395,8 @@ private slots:
         openAndCheck(role, [this, page] { return builderpages::open(page, *m_world); });
     }
 
-    // The shell's main pages and the pages of its app bar.
+    // The shell's main pages, the pages of its app bar and the router's pages
+    // whose lists no other page reaches.
     void shellPages_data()
     {
         QTest::addColumn<QString>("role");
@@ -405,6 +406,12 @@ private slots:
         QTest::newRow("account") << QStringLiteral("student") << QStringLiteral("account");
         QTest::newRow("notifications") << QStringLiteral("student") << QStringLiteral("notifications");
         QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("admin");
+        // The router's events page: its list is reached by no main page.
+        for (const walk::Route& route : walk::routes()) {
+            if (route.page == RoutePage::Event)
+                QTest::addRow("route %s", qPrintable(route.name))
+                    << QStringLiteral("student") << QStringLiteral("route:%1").arg(route.index);
+        }
     }
 
     void shellPages()
