@@ -8,7 +8,6 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Design/FloatingButton.h"
-#include "UI/Design/FloatingRoom.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -26,14 +25,13 @@
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QScrollArea>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
