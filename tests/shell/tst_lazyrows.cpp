@@ -470,6 +470,8 @@ private slots:
         // last event shows.
         toTheEnd();
         QTRY_VERIFY_WITH_TIMEOUT(rows->count() == rowOf(shown - 1) + 1, lazyrows_test::kDragMs);
+        // Its room laid out under the view, as a hand sees the handle move up.
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() < bar->maximum(), lazyrows_test::kDragMs);
         toTheEnd();
         QTRY_VERIFY2_WITH_TIMEOUT(lastShown(),
                                   qPrintable(QStringLiteral("%1 rows, bar at %2 of %3, last made %4")
