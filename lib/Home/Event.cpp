@@ -8,7 +8,6 @@
 #include "UI/AnimationTiming.h"
 #include "UI/AppScope.h"
 #include "UI/Design/FloatingButton.h"
-#include "UI/Design/FloatingRoom.h"
 #include "UI/Assets.h"
 #include "UI/Design/AppButton.h"
 #include "UI/Design/PageFrame.h"
@@ -17,21 +16,22 @@
 #include "UI/HeroFlight.h"
 #include "UI/ProviderList.h"
 #include "Widget/CachedNetworkImage.h"
+#include "Widget/LazyRows.h"
 #include "Widget/ListFooter.h"
 #include "Widget/LottieWidget.h"
 #include "Widget/PlainLabel.h"
+#include "Widget/PullToRefresh.h"
 #include "Widget/ScrollBarAdaptor.h"
 #include "localization/Languages.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
-#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,180 +80,6 @@ void openDetails(QWidget* context, const Json& row, QWidget* picture)
 {
     Event_details::open(context, row, home::eventPosterUrl(row), picture);
 }
-
-// A list's scrolling area that makes widgets only for the rows in view (and
-// one row of them either side): a list of a thousand events holds a handful
-// of cards. Rows sit in a grid of equal cells, one or more to a line.
-class LazyList : public QAbstractScrollArea {
-public:
-    using Factory = std::function<QWidget*(int index, QWidget* parent)>;
-    using RowHeight = std::function<int(int width)>;
-
-    explicit LazyList(QWidget* parent) : QAbstractScrollArea(parent)
-    {
-        setObjectName(QStringLiteral("eventsList"));
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        viewport()->setAutoFillBackground(false);
-        setAutoFillBackground(false);
-        verticalScrollBar()->setSingleStep(40);
-        eventscroll::pressAtOnce(this);
-    }
-
-    void setShape(int columns, RowHeight rowHeight, Factory factory)
-    {
-        m_columns = std::max(1, columns);
-        m_rowHeight = std::move(rowHeight);
-        m_factory = std::move(factory);
-        reset(m_count);
-    }
-
-    // The rows were replaced: every widget is made again.
-    void reset(int count)
-    {
-        const QMap<int, QWidget*> items = std::exchange(m_items, {});
-        for (QWidget* item : items)
-            delete item;
-        m_count = std::max(0, count);
-        relayout();
-    }
-
-    void setCount(int count)
-    {
-        m_count = std::max(0, count);
-        for (auto it = m_items.begin(); it != m_items.end();) {
-            if (it.key() >= m_count) {
-                delete it.value();
-                it = m_items.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        relayout();
-    }
-
-    int count() const { return m_count; }
-    int columns() const { return m_columns; }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::DynamicPropertyChange)
-            relayout();
-        return QAbstractScrollArea::event(event);
-    }
-    QList<QWidget*> items() const { return m_items.values(); }
-
-    int rowHeight() const { return m_rowHeight ? std::max(1, m_rowHeight(viewport()->width())) : 1; }
-
-    int firstVisibleIndex() const
-    {
-        return std::min(m_count, (verticalScrollBar()->value() / rowHeight()) * m_columns);
-    }
-
-    void scrollToIndex(int index)
-    {
-        relayout();
-        verticalScrollBar()->setValue((index / m_columns) * rowHeight());
-        relayout();
-    }
-
-    // The rows slide up and fade in (the first page arriving).
-    void playEntrance()
-    {
-        const int duration = animation::scaled(kListEntranceMs);
-        if (duration <= 0)
-            return;
-        auto* effect = new QGraphicsOpacityEffect(this);
-        effect->setOpacity(0);
-        setGraphicsEffect(effect);
-        auto* entrance = new QVariantAnimation(this);
-        entrance->setStartValue(0.0);
-        entrance->setEndValue(1.0);
-        entrance->setDuration(duration);
-        entrance->setEasingCurve(QEasingCurve::OutCubic);
-        connect(entrance, &QVariantAnimation::valueChanged, this, [this, effect](const QVariant& value) {
-            const qreal t = value.toReal();
-            effect->setOpacity(t);
-            m_entranceOffset = int((1 - t) * kSlideDistance);
-            relayout();
-        });
-        connect(entrance, &QVariantAnimation::finished, this, [this] {
-            m_entranceOffset = 0;
-            setGraphicsEffect(nullptr);
-            relayout();
-        });
-        entrance->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-
-    void relayout()
-    {
-        if (m_inLayout || !m_rowHeight || !m_factory)
-            return;
-        m_inLayout = true;
-        const int width = viewport()->width();
-        const int height = viewport()->height();
-        const int rowH = rowHeight();
-        const int rows = (m_count + m_columns - 1) / m_columns;
-        QScrollBar* bar = verticalScrollBar();
-        bar->setPageStep(std::max(1, height));
-        // Room under the last row for the floating button over the list.
-        bar->setRange(0, std::max(0, rows * rowH + floating_room::roomOf(this) - height));
-        const int offset = bar->value();
-
-        const int firstRow = std::max(0, offset / rowH - 1);
-        const int lastRow = std::min(rows - 1, (offset + height) / rowH + 1);
-        const int first = firstRow * m_columns;
-        const int end = std::min(m_count, (lastRow + 1) * m_columns);
-        for (auto it = m_items.begin(); it != m_items.end();) {
-            if (it.key() < first || it.key() >= end) {
-                delete it.value();
-                it = m_items.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-        for (int index = first; index < end; ++index) {
-            QWidget* item = m_items.value(index);
-            if (!item) {
-                item = m_factory(index, viewport());
-                if (!item)
-                    continue;
-                m_items.insert(index, item);
-            }
-            const int column = index % m_columns;
-            const int left = width * column / m_columns;
-            const int right = width * (column + 1) / m_columns;
-            const int x = rightToLeft ? width - right : left;
-            item->setGeometry(x, (index / m_columns) * rowH - offset + m_entranceOffset, right - left, rowH);
-            item->show();
-        }
-        m_inLayout = false;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QAbstractScrollArea::resizeEvent(event);
-        relayout();
-    }
-    void scrollContentsBy(int, int) override { relayout(); }
-    void changeEvent(QEvent* event) override
-    {
-        QAbstractScrollArea::changeEvent(event);
-        if (event->type() == QEvent::LayoutDirectionChange)
-            relayout();
-    }
-
-private:
-    int m_columns = 1;
-    int m_count = 0;
-    int m_entranceOffset = 0;
-    bool m_inLayout = false;
-    RowHeight m_rowHeight;
-    Factory m_factory;
-    QMap<int, QWidget*> m_items;
-};
 
 // A growing value from 0 to 1 over ms (at once when animations are off).
 void runEntrance(QObject* owner, int ms, std::function<void(qreal)> step)
@@ -411,6 +237,9 @@ public:
     {
         setObjectName(QStringLiteral("eventCard"));
         setProperty("eventId", home::textForm(row, "id"));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         m_card = new PosterCard(kCardRadius, 1, [this, onOpen] { onOpen(m_poster); }, this);
         m_poster = posterOf(row, m_card);
         m_poster->setCornerRadius(kCardRadius);
@@ -435,6 +264,14 @@ public:
     static int heightFor(int width)
     {
         return sideFor(width) + 2 * (kCardMargin + 1) + kButtonGap + kButtonHeight + kItemGap;
+    }
+    // As wide as the list, as high as its poster at that width and the button.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return heightFor(width); }
+    QSize sizeHint() const override
+    {
+        const int width = kCardSide + 2 * (kCardMargin + 1) + 16;
+        return {width, heightFor(width)};
     }
 
     void setLanguage(const QString& language)
@@ -552,6 +389,87 @@ private:
     CellFooter* m_footer;
 };
 
+// A line of the grid layout: up to three cells of equal width side by side
+// (from the right in a right-to-left list); the list's rows are its lines.
+class GridLine : public QWidget {
+public:
+    // onOpen: what a tap on the cell of a row of the list does.
+    GridLine(const QList<Json>& rows, qsizetype first, qsizetype cells,
+             const std::function<std::function<void(QWidget*)>(qsizetype)>& onOpen, QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("eventGridLine"));
+        setFixedHeight(kGridCellHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        for (qsizetype cell = 0; cell < cells; ++cell)
+            m_cells.append(new GridCell(rows.at(first + cell), onOpen(first + cell), this));
+    }
+
+    QSize sizeHint() const override { return {kGridColumns * kGridCellHeight, kGridCellHeight}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            place();
+    }
+
+private:
+    void place()
+    {
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        for (int column = 0; column < m_cells.size(); ++column) {
+            const int left = width() * column / kGridColumns;
+            const int right = width() * (column + 1) / kGridColumns;
+            m_cells.at(column)->setGeometry(rightToLeft ? width() - right : left, 0, right - left, height());
+        }
+    }
+
+    QList<GridCell*> m_cells;
+};
+
+// A line of the grid: the rows of its cells, from first on, in the list
+// they were read in.
+struct Line {
+    const QList<Json>* rows = nullptr;
+    qsizetype first = 0;
+};
+
+QList<Line> linesOf(const QList<Json>* rows)
+{
+    QList<Line> lines;
+    lines.reserve((rows->size() + kGridColumns - 1) / kGridColumns);
+    for (qsizetype first = 0; first < rows->size(); first += kGridColumns)
+        lines.append({rows, first});
+    return lines;
+}
+
+qsizetype cellsOf(const Line& line)
+{
+    return std::min<qsizetype>(kGridColumns, line.rows->size() - line.first);
+}
+
+// Rows read again unchanged are the very rows shown (the same list): they
+// are not compared field by field.
+bool sameRow(const Json& before, const Json& after)
+{
+    return &before == &after || before == after;
+}
+
+bool sameLine(const Line& before, const Line& after)
+{
+    const qsizetype cells = cellsOf(before);
+    if (cells != cellsOf(after))
+        return false;
+    for (qsizetype cell = 0; cell < cells; ++cell) {
+        if (!sameRow(before.rows->at(before.first + cell), after.rows->at(after.first + cell)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace events_list
 
 using namespace events_list;
@@ -569,39 +487,104 @@ struct Event::Private {
     QToolButton* action = nullptr;
     FloatingButton* fab = nullptr;
     LottieWidget* loading = nullptr;
-    LazyList* list = nullptr;
-    // The rows the list's cards stand for.
+    QScrollArea* area = nullptr;
+    QVBoxLayout* cards = nullptr;
+    // The list's rows are its events in the column layout, its lines of
+    // cells in the grid.
+    LazyRows* rows = nullptr;
+    // The events the cards stand for.
     QList<Json> shownRows;
+    PullToRefresh* pull = nullptr;
+    std::function<void()> refreshDone;
     ListFooter* footer = nullptr;
     // Empty list or failed load (with a retry); the line over kept rows
     // whose reload failed.
     StateView* state = nullptr;
     RefreshNotice* notice = nullptr;
 
-    void applyShape()
+    std::function<void(QWidget*)> onOpen(qsizetype index) const
     {
         QPointer<Event> page(q);
-        auto onOpen = [page](int index) {
-            return [page, index](QWidget* picture) {
-                if (page && page->d->provider)
-                    openDetails(page, page->d->provider->itemAt(index), picture);
-            };
+        return [page, index](QWidget* picture) {
+            if (page && page->d->provider && index < page->d->provider->size())
+                openDetails(page, page->d->provider->itemAt(index), picture);
         };
+    }
+
+    LazyRows::Make maker()
+    {
+        QWidget* holder = cards->parentWidget();
         if (grid) {
-            list->setShape(kGridColumns, [](int) { return kGridCellHeight; },
-                           [this, onOpen](int index, QWidget* parent) -> QWidget* {
-                               if (!provider)
-                                   return nullptr;
-                               return new GridCell(provider->itemAt(index), onOpen(index), parent);
-                           });
-        } else {
-            list->setShape(1, &ColumnItem::heightFor, [this, onOpen](int index, QWidget* parent) -> QWidget* {
-                if (!provider)
-                    return nullptr;
-                return new ColumnItem(provider->itemAt(index), language, [this] { q->switchLanguage(); },
-                                      onOpen(index), parent);
-            });
+            return [this, holder](int line) -> QWidget* {
+                const qsizetype first = qsizetype(line) * kGridColumns;
+                const qsizetype cells = std::min<qsizetype>(kGridColumns, shownRows.size() - first);
+                return new GridLine(shownRows, first, cells, [this](qsizetype index) { return onOpen(index); },
+                                    holder);
+            };
         }
+        return [this, holder](int index) -> QWidget* {
+            return new ColumnItem(shownRows.at(index), language, [this] { q->switchLanguage(); }, onOpen(index),
+                                  holder);
+        };
+    }
+
+    int rowCount() const
+    {
+        return int(grid ? (shownRows.size() + kGridColumns - 1) / kGridColumns : shownRows.size());
+    }
+
+    // The provider's rows shown: rows read again as they are shown (a list
+    // of the same kind above read them, this one reads them on coming back,
+    // F5) change nothing on screen; rows added keep the cards made; any
+    // other change makes the changed cards again, the list keeping its place.
+    void sync()
+    {
+        if (!provider)
+            return;
+        const QList<Json> before = std::exchange(shownRows, provider->items());
+        if (grid)
+            rows->update(linesOf(&before), linesOf(&shownRows), maker(), sameLine);
+        else
+            rows->update(before, shownRows, maker(), sameRow);
+    }
+
+    // The first row of the list in view.
+    qsizetype firstShown() const
+    {
+        const int top = area->verticalScrollBar()->value();
+        int first = -1;
+        for (const QWidget* card : rows->cards()) {
+            const int row = card->property("listRow").toInt();
+            if (card->geometry().bottom() >= top && (first < 0 || row < first))
+                first = row;
+        }
+        return first < 0 ? 0 : qsizetype(first) * (grid ? kGridColumns : 1);
+    }
+
+    // The rows slide up and fade in (the first page arriving).
+    void playEntrance()
+    {
+        const int duration = animation::scaled(kListEntranceMs);
+        if (duration <= 0)
+            return;
+        auto* effect = new QGraphicsOpacityEffect(area);
+        effect->setOpacity(0);
+        area->setGraphicsEffect(effect);
+        auto* entrance = new QVariantAnimation(area);
+        entrance->setStartValue(0.0);
+        entrance->setEndValue(1.0);
+        entrance->setDuration(duration);
+        entrance->setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(entrance, &QVariantAnimation::valueChanged, area, [this, effect](const QVariant& value) {
+            const qreal t = value.toReal();
+            effect->setOpacity(t);
+            cards->setContentsMargins(0, int((1 - t) * kSlideDistance), 0, 0);
+        });
+        QObject::connect(entrance, &QVariantAnimation::finished, area, [this] {
+            cards->setContentsMargins(0, 0, 0, 0);
+            area->setGraphicsEffect(nullptr);
+        });
+        entrance->start(QAbstractAnimation::DeleteWhenStopped);
     }
 
     void refreshButtons()
@@ -631,10 +614,14 @@ struct Event::Private {
     {
         if (!provider)
             return;
-        const ListState shown = provider->listState();
+        ListState shown = provider->listState();
+        // Read again (a pull, F5, a retry): the rows held stay in view while
+        // they are read.
+        if (shown == ListState::Loading && !provider->items().isEmpty())
+            shown = ListState::Rows;
         const bool first = shown == ListState::Loading || shown == ListState::Failed;
         loading->setVisible(shown == ListState::Loading);
-        list->setVisible(shown == ListState::Rows);
+        area->setVisible(shown == ListState::Rows);
         // In the reader's words (a 401 ended the session).
         if (shown == ListState::Failed)
             state->showFailure(provider->loadError());
@@ -644,8 +631,11 @@ struct Event::Private {
         notice->refresh();
         footer->refresh();
         if (wasFirstLoading && !first)
-            list->playEntrance();
+            playEntrance();
         wasFirstLoading = first;
+        // A pull or F5 ends once the list is read again (or its read failed).
+        if (refreshDone && !provider->isFirstLoadRunning())
+            std::exchange(refreshDone, {})();
     }
 
     void placeFab()
@@ -700,8 +690,42 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     connect(d->state, &StateView::retryRequested, this, [this] { d->provider->reloadInPlace(); });
     d->state->hide();
     column->addWidget(d->state, 1);
-    d->list = new LazyList(host);
-    column->addWidget(d->list, 1);
+
+    // The cards one under the other with nothing between them, a row as
+    // high as its card: a line of cells in the grid, an event's card and
+    // its button in the column.
+    d->area = new QScrollArea(host);
+    d->area->setObjectName(QStringLiteral("eventsList"));
+    d->area->setFrameShape(QFrame::NoFrame);
+    d->area->setWidgetResizable(true);
+    d->area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->area->setAutoFillBackground(false);
+    d->area->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("eventsColumn"));
+    d->cards = new QVBoxLayout(content);
+    d->cards->setContentsMargins(0, 0, 0, 0);
+    d->cards->setSpacing(0);
+    d->cards->addStretch(1);
+    d->area->setWidget(content);
+    content->setAutoFillBackground(false);
+    eventscroll::pressAtOnce(d->area);
+    d->area->verticalScrollBar()->setSingleStep(40);
+    column->addWidget(d->area, 1);
+    // Made as the list scrolls to them: a list of thousands of events opens
+    // as fast as one of twenty, and its bar stands for every one.
+    d->rows = new LazyRows(d->area, d->cards, 0, this);
+    // Pulled (or F5 from anywhere on the page): read again from the first
+    // page; cards of events read as they are shown stay.
+    d->pull = new PullToRefresh(d->area, [this](std::function<void()> done) {
+        if (!d->provider) {
+            done();
+            return;
+        }
+        d->refreshDone = std::move(done);
+        d->provider->reloadInPlace();
+        d->refresh();
+    });
     d->footer = new ListFooter(provider, column);
     d->footer->setListed([this] { return !d->provider->isFirstLoadRunning(); });
 
@@ -712,44 +736,28 @@ Event::Event(const QString& origin, QWidget* parent) : QWidget(parent), d(std::m
     }
 
     connect(&provider, &JsonListModel::changed, this, [this] { d->refresh(); });
-    // Rows added at the end keep the cards made; rows read again as they are
-    // shown (a list of the same kind above read them, this one reads them on
-    // coming back) change nothing on screen; any other change makes the cards
-    // in view again.
-    auto remake = [this] {
-        if (d->provider->items() == d->shownRows && d->list->count() == d->shownRows.size())
-            return;
-        d->shownRows = d->provider->items();
-        d->list->reset(int(d->shownRows.size()));
-    };
-    connect(&provider, &QAbstractItemModel::modelReset, this, remake);
-    connect(&provider, &QAbstractItemModel::rowsRemoved, this, remake);
-    connect(&provider, &QAbstractItemModel::dataChanged, this, remake);
-    connect(&provider, &QAbstractItemModel::rowsInserted, this, [this, remake](const QModelIndex&, int first, int) {
-        if (first < d->list->count()) {
-            remake();
-        } else {
-            d->shownRows = d->provider->items();
-            d->list->setCount(int(d->shownRows.size()));
-        }
-    });
+    const auto sync = [this] { d->sync(); };
+    connect(&provider, &QAbstractItemModel::modelReset, this, sync);
+    connect(&provider, &QAbstractItemModel::rowsRemoved, this, sync);
+    connect(&provider, &QAbstractItemModel::dataChanged, this, sync);
+    connect(&provider, &QAbstractItemModel::rowsInserted, this, sync);
 
     provider.firstLoad();
     d->controller = new ScrollController(this);
-    d->adaptor = ScrollBarAdaptor::attach(d->list, d->controller);
+    d->adaptor = ScrollBarAdaptor::attach(d->area, d->controller);
     provider.setController(d->controller);
     // After loadMore has run for the same move: a further page shows its strip.
     d->footer->followMoves(d->controller);
 
-    d->applyShape();
-    d->shownRows = provider.items();
-    d->list->setCount(int(provider.size()));
+    d->sync();
     d->refreshButtons();
     d->refresh();
 }
 
 Event::~Event()
 {
+    // Its cards are made of the rows held here: it goes first.
+    delete d->rows;
     if (d->provider)
         d->provider->disconnect(this);
     // The paging is reset only when this list still holds the provider; a
@@ -775,24 +783,24 @@ bool Event::isExplore() const
 
 int Event::shownRows() const
 {
-    return d->list->count();
+    return int(d->shownRows.size());
 }
 
 void Event::switchLayout()
 {
     // The rows and the provider's paging stay; the first row in view stays
     // in view.
-    const int first = d->list->firstVisibleIndex();
+    const qsizetype first = d->firstShown();
     d->grid = !d->grid;
-    d->applyShape();
-    d->list->scrollToIndex(first);
+    d->rows->reset(d->rowCount(), d->maker());
+    d->rows->scrollToRow(int(d->grid ? first / kGridColumns : first));
     d->refreshButtons();
 }
 
 void Event::switchLanguage()
 {
     d->language = d->language == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
-    for (QWidget* item : d->list->items()) {
+    for (QWidget* item : d->rows->cards()) {
         if (auto* card = dynamic_cast<ColumnItem*>(item))
             card->setLanguage(d->language);
     }
@@ -827,7 +835,7 @@ void Event::changeEvent(QEvent* event)
     case QEvent::LanguageChange:
     case QEvent::PaletteChange:
         d->refreshButtons();
-        for (QWidget* item : d->list->items()) {
+        for (QWidget* item : d->rows->cards()) {
             if (auto* card = dynamic_cast<ColumnItem*>(item))
                 card->retranslate();
         }

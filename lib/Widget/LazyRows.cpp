@@ -352,6 +352,23 @@ void LazyRows::makeUpTo(int index)
     placeGaps();
 }
 
+void LazyRows::scrollToRow(int row)
+{
+    if (row < 0 || row >= m_count)
+        return;
+    if (!m_cards.at(row)) {
+        removeGaps();
+        makeRows({row});
+        placeGaps();
+    }
+    m_atEnd = false;
+    m_anchorRow = row;
+    m_anchorOffset = 0;
+    // Moved once the card is laid out (at once when it was already).
+    keepPlace();
+    fillSoon();
+}
+
 QWidget* LazyRows::makeCard(int index)
 {
     QWidget* card = m_make(index);

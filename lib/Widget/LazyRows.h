@@ -105,6 +105,9 @@ public:
     QList<QWidget*> cards() const;
     // Makes every card up to row index (one a screen scrolls to).
     void makeUpTo(int index);
+    // Takes the view to row: its card is made and kept at the view's start,
+    // the rows around it made as the view nears them (not every row above).
+    void scrollToRow(int row);
     // Every row in and around the view has its card (none waits to be made there).
     bool isSettled() const;
     // The row the user last pressed or keyed in (a page opened from it),

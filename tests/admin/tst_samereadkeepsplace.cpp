@@ -21,6 +21,7 @@
 #include "Admin/Ridedidi/Print/PrintReportScreen.h"
 #include "Admin/Top_Student.h"
 #include "Admin/Website/NewsPanel_Manage.h"
+#include "Home/Event.h"
 #include "Home/Explore.h"
 #include "Home/Top.h"
 #include "library/Activities_details.h"
@@ -165,6 +166,36 @@ void seedTopStudents(SchoolServer& server)
     groups = Json::array({Json{{"year", "2025-2026"}, {"students", students}}});
 }
 
+// The school's events, count of them, the sample's first over and over:
+// every page read answers them all (a page as long as the list).
+std::function<void(SchoolServer&)> seedEvents(int count)
+{
+    return [count](SchoolServer& server) {
+        const Json model = server.data().value("events").at(0);
+        Json events = Json::array();
+        for (int i = 0; i < count; ++i) {
+            Json event = model;
+            event["id"] = std::to_string(4000 + i);
+            event["title"] = "فعالية " + std::to_string(4000 + i);
+            events.push_back(event);
+        }
+        Fault fault = admintest::answer(QByteArray::fromStdString(events.dump()));
+        fault.times = -1;
+        server.setFault(QStringLiteral("API/Events_show.php"), fault);
+    };
+}
+
+// The events page, as the explore page opens it, in its grid layout when asked.
+std::function<QWidget*(hometest::World&)> openEvents(bool grid)
+{
+    return [grid](hometest::World& world) -> QWidget* {
+        auto* page = admintest::pushOver(world, new Event(QStringLiteral("explore")));
+        if (grid)
+            page->switchLayout();
+        return page;
+    };
+}
+
 // A weekly report of as many sections as rows, the same each time it is read.
 void seedReport(SchoolServer& server)
 {
@@ -288,6 +319,14 @@ QMap<QString, List> lists()
                List{QStringLiteral("student"), seedNotifications,
                     [](hometest::World& world) -> QWidget* { return admintest::pushOver(world, new Explore); },
                     QStringLiteral("API/Notification/Notifications_Show.php"), {}, Qt::Horizontal});
+    // The events' cards, and the lines of three of the grid (a list's row
+    // is a line there).
+    all.insert(QStringLiteral("events"),
+               List{QStringLiteral("student"), seedEvents(kRows), openEvents(false),
+                    QStringLiteral("API/Events_show.php")});
+    all.insert(QStringLiteral("events grid"),
+               List{QStringLiteral("student"), seedEvents(kRows * 3), openEvents(true),
+                    QStringLiteral("API/Events_show.php")});
     all.insert(QStringLiteral("grade report students"),
                List{QStringLiteral("admin"), seedGrades, openGradeReport,
                     QStringLiteral("API/Admin_kw/Exam/get_student_degrees.php")});

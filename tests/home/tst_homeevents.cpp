@@ -721,9 +721,6 @@ void TestHomeEvents::layoutSwitchKeepsRowsAndPaging()
     QTRY_COMPARE(int(provider().size()), 20);
     auto* area = list->findChild<QAbstractScrollArea*>(QStringLiteral("eventsList"));
     QVERIFY(area);
-    // Few cards for many rows: only those in view are made.
-    QVERIFY(visibleNamed(list, QStringLiteral("eventCard")).size() < 8);
-
     // Scrolling to the end loads the next page.
     QScrollBar* bar = area->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -746,7 +743,6 @@ void TestHomeEvents::layoutSwitchKeepsRowsAndPaging()
         const QString name = round == 0 ? QStringLiteral("eventCell") : QStringLiteral("eventCard");
         const int shown = visibleNamed(list, name).size();
         QVERIFY(shown > 0);
-        QVERIFY(shown < int(rows.size()));
         // The first row is the one in view.
         QCOMPARE(picturesTagged(list, QStringLiteral("event_") + json::field(rows.first(), "id")).size(), 1);
     }

@@ -16,6 +16,7 @@
 
 #include "LazyScroll.h"
 #include "TestMain.h"
+#include "Home/Event.h"
 #include "Widget/LazyRows.h"
 #include "Widget/PageKeys.h"
 
@@ -458,6 +459,117 @@ private slots:
         QTRY_VERIFY(first->height() > tall && follows());
     }
 
+    void eventsToTheEnd_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<lazyrows_test::ToTheEnd>("how");
+        using lazyrows_test::ToTheEnd;
+        for (const bool grid : {false, true}) {
+            const char* layout = grid ? "grid" : "column";
+            QTest::addRow("%s, handle dragged", layout) << grid << ToTheEnd::Handle;
+            QTest::addRow("%s, End key on a card", layout) << grid << ToTheEnd::EndKey;
+        }
+    }
+
+    // The events page (as the router opens it) over a first page of 2,000
+    // events and a short second one: taken to its end, it shows the last
+    // event once the second page has come; Home on a card takes it back to
+    // the first event.
+    void eventsToTheEnd()
+    {
+        QFETCH(bool, grid);
+        QFETCH(lazyrows_test::ToTheEnd, how);
+        constexpr int kFirstPage = 2000;
+        pagekeys::install();
+        REQUIRE_STARTED(start({.role = QStringLiteral("student")}), "the local school server");
+        SchoolServer& server = m_world->server();
+        const Json& sample = server.data().value("events");
+        // The server's second page: the sample's events past its first page.
+        const qsizetype secondPage = qsizetype(sample.size()) - 20;
+        QVERIFY(secondPage > 0 && secondPage < 20);
+        Json events = Json::array();
+        for (int i = 0; i < kFirstPage; ++i) {
+            Json event = sample.at(0);
+            event["id"] = std::to_string(50000 + i);
+            events.push_back(event);
+        }
+        Fault first;
+        first.status = 200;
+        first.body = QByteArray::fromStdString(events.dump());
+        first.times = -1;
+        server.setFault(QStringLiteral("API/Events_show.php"), first);
+        const int shown = kFirstPage + int(secondPage);
+
+        QWidget* page = nullptr;
+        for (const walk::Route& route : walk::routes()) {
+            if (route.page == RoutePage::Event)
+                page = makeShellPage(QStringLiteral("route:%1").arg(route.index));
+        }
+        QVERIFY(page);
+        if (page->window() == page)
+            m_world->show(page);
+        waitSettled(page);
+        auto* list = qobject_cast<Event*>(page);
+        if (!list)
+            list = page->findChild<Event*>();
+        QVERIFY(list);
+        if (grid)
+            list->switchLayout();
+        const int rowOfFirstPage = grid ? kFirstPage / 3 : kFirstPage;
+        LazyRows* rows = list->findChild<LazyRows*>();
+        QVERIFY(rows);
+        QScrollArea* area = rows->area();
+        QScrollBar* bar = area->verticalScrollBar();
+        QTRY_VERIFY2_WITH_TIMEOUT(rows->count() >= rowOfFirstPage && bar->maximum() > 0 && rows->isSettled(),
+                                  qPrintable(QStringLiteral("%1 rows, bar to %2, settled %3")
+                                                 .arg(rows->count())
+                                                 .arg(bar->maximum())
+                                                 .arg(rows->isSettled())),
+                                  lazyrows_test::kDragMs);
+        QVERIFY2(rows->cards().size() < rows->count() / 10,
+                 qPrintable(QStringLiteral("%1 cards for %2 rows").arg(rows->cards().size()).arg(rows->count())));
+        // The pages after the first are the server's own.
+        server.clearFaults();
+        // A row of the list is an event in the column, a line of three in the grid.
+        const auto rowOf = [grid](int event) { return grid ? event / 3 : event; };
+        const auto toTheEnd = [&] {
+            if (how == lazyrows_test::ToTheEnd::Handle) {
+                lazyscroll::dragToEnd(bar);
+            } else {
+                QWidget* card = rows->cards().constFirst();
+                for (QWidget* made : rows->cards()) {
+                    if (lazyrows_test::onScreen(area, made))
+                        card = made;
+                }
+                QTest::keyClick(card, Qt::Key_End);
+            }
+        };
+        const auto lastShown = [&] {
+            return rows->count() == rowOf(shown - 1) + 1 && bar->value() == bar->maximum()
+                && lazyrows_test::onScreen(area, lazyrows_test::cardOf(rows, rowOf(shown - 1)));
+        };
+        // At its end the list reads its second page; taken there again, its
+        // last event shows.
+        toTheEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(rows->count() == rowOf(shown - 1) + 1, lazyrows_test::kDragMs);
+        // Its room laid out under the view, as a hand sees the handle move up.
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() < bar->maximum(), lazyrows_test::kDragMs);
+        toTheEnd();
+        QTRY_VERIFY2_WITH_TIMEOUT(lastShown(),
+                                  qPrintable(QStringLiteral("%1 rows, bar at %2 of %3, last made %4")
+                                                 .arg(rows->count())
+                                                 .arg(bar->value())
+                                                 .arg(bar->maximum())
+                                                 .arg(lazyrows_test::cardOf(rows, rowOf(shown - 1)) != nullptr)),
+                                  lazyrows_test::kDragMs);
+        QVERIFY(rows->cards().size() < rows->count() / 10);
+
+        QWidget* card = lazyrows_test::cardOf(rows, rowOf(shown - 1));
+        QTest::keyClick(card, Qt::Key_Home);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() == 0 && lazyrows_test::onScreen(area, lazyrows_test::cardOf(rows, 0)),
+                                 lazyrows_test::kDragMs);
+    }
+
     void registeredScreens_data() { walk::addRows("screen", walk::registeredPages(true)); }
 
     void registeredScreens()
@@ -477,7 +589,8 @@ private slots:
         openAndCheck(role, [this, page] { return builderpages::open(page, *m_world); });
     }
 
-    // The shell's main pages and the pages of its app bar.
+    // The shell's main pages, the pages of its app bar and the router's pages
+    // whose lists no other page reaches.
     void shellPages_data()
     {
         QTest::addColumn<QString>("role");
@@ -487,6 +600,12 @@ private slots:
         QTest::newRow("account") << QStringLiteral("student") << QStringLiteral("account");
         QTest::newRow("notifications") << QStringLiteral("student") << QStringLiteral("notifications");
         QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("admin");
+        // The router's events page: its list is reached by no main page.
+        for (const walk::Route& route : walk::routes()) {
+            if (route.page == RoutePage::Event)
+                QTest::addRow("route %s", qPrintable(route.name))
+                    << QStringLiteral("student") << QStringLiteral("route:%1").arg(route.index);
+        }
     }
 
     void shellPages()
