@@ -48,6 +48,7 @@ const QList<Sentence>& sentences()
          "The chosen file could not be read, so nothing was sent. Choose the file again."},
         {"لم يُحدَّد الموسم الدراسي، فلم يُرسل شيء. اختر الموسم ثم أعد المحاولة.",
          "No school season is chosen, so nothing was sent. Choose the season and try again."},
+        {"لم يُحدَّد الموسم الدراسي", "No school season is chosen."},
         // A read the server refused without a message of its own: what was
         // not loaded, as the lesson plans' and templates' pages say it.
         {"فشل تحميل القوالب", "Could not load the templates."},

@@ -527,6 +527,13 @@ void TestExamService::noSeasonCode()
         QCOMPARE(answer.outcome, net::AnswerOutcome::Failure);
         QCOMPARE(answer.message.value_or(QString()), QStringLiteral("لم يُحدَّد الموسم الدراسي"));
     }
+    // Told in the interface's language at the time.
+    const QString language = std::exchange(session().lang, QStringLiteral("en"));
+    const net::AdminAnswer inEnglish =
+        write([&](exams::AnswerDone done) { ExamApi::deleteExam(1, this, std::move(done)); });
+    session().lang = language;
+    QCOMPARE(inEnglish.outcome, net::AnswerOutcome::Failure);
+    QCOMPARE(inEnglish.message.value_or(QString()), QStringLiteral("No school season is chosen."));
     for (const QString& path : {kDegreesPath, kStaffPath, kAddExamPath, kAddDegreePath})
         QVERIFY2(server().requestsTo(path).isEmpty(), qPrintable(path));
     // The list goes out with "null", which the server does not know.

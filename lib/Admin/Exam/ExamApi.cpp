@@ -57,7 +57,11 @@ bool haveSeason(const QString& method, const QString& path)
     return false;
 }
 
-const QString kNoSeason = QStringLiteral("لم يُحدَّد الموسم الدراسي");
+// Worded when the failure is told, in the interface's language then.
+QString noSeason()
+{
+    return failure_words::wordsIn(QStringLiteral("لم يُحدَّد الموسم الدراسي"));
+}
 
 // Reads the "data" list of an answer whose "status" is "success", through
 // the shared reader (parsed off the window's thread, a wrong shape failing).
@@ -209,7 +213,7 @@ void ExamApi::fetchDegrees(const FormBody& form, QObject* context, exams::Degree
     if (!haveSeason(QStringLiteral("POST"), kDegrees)) {
         failLater(context, [done = std::move(done), failed = std::move(failed)] {
             if (failed)
-                failed(kNoSeason);
+                failed(noSeason());
             else
                 done({});
         });
@@ -235,7 +239,7 @@ void ExamApi::addExam(int classId, const QString& examName, const QString& examT
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
-        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), noSeason())); });
         return;
     }
     // "branch" stays "1": the server may rely on it.
@@ -257,7 +261,7 @@ void ExamApi::editExam(int examId, const QString& examName, const QString& examT
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
-        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), noSeason())); });
         return;
     }
     FormBody form{{QStringLiteral("exam_id"), QString::number(examId)}, {QStringLiteral("exam_name"), examName}};
@@ -278,7 +282,7 @@ void ExamApi::deleteExam(int examId, QObject* context, exams::AnswerDone done)
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddExam)) {
-        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddExam), noSeason())); });
         return;
     }
     postToExam(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},
@@ -292,7 +296,7 @@ void ExamApi::saveDegreesBatch(const QList<exams::MarkEntry>& degrees, int examI
 {
     using namespace exam_api;
     if (!haveSeason(QStringLiteral("POST"), kAddDegree)) {
-        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddDegree), kNoSeason)); });
+        failLater(context, [done = std::move(done)] { done(notSent(net::apiAddress(kAddDegree), noSeason())); });
         return;
     }
     postToDegree(FormBody{{QStringLiteral("exam_id"), QString::number(examId)},
