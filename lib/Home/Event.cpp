@@ -548,17 +548,10 @@ struct Event::Private {
             rows->update(before, shownRows, maker(), sameRow);
     }
 
-    // The first row of the list in view.
+    // The first event of the list in view.
     qsizetype firstShown() const
     {
-        const int top = area->verticalScrollBar()->value();
-        int first = -1;
-        for (const QWidget* card : rows->cards()) {
-            const int row = card->property("listRow").toInt();
-            if (card->geometry().bottom() >= top && (first < 0 || row < first))
-                first = row;
-        }
-        return first < 0 ? 0 : qsizetype(first) * (grid ? kGridColumns : 1);
+        return qsizetype(std::max(0, rows->firstShown())) * (grid ? kGridColumns : 1);
     }
 
     // The rows slide up and fade in (the first page arriving).

@@ -608,6 +608,9 @@ int LazyRows::firstShown() const
         const auto [start, end] = spanOf(card->geometry());
         if (end > viewStart && start < viewEnd)
             return row;
+        // The cards lie in the order of their rows: none further is in view.
+        if (start >= viewEnd)
+            break;
     }
     return -1;
 }

@@ -108,6 +108,8 @@ public:
     // Takes the view to row: its card is made and kept at the view's start,
     // the rows around it made as the view nears them (not every row above).
     void scrollToRow(int row);
+    // The first row laid out whose card the view shows, -1 when none.
+    int firstShown() const;
     // Every row in and around the view has its card (none waits to be made there).
     bool isSettled() const;
     // The row the user last pressed or keyed in (a page opened from it),
@@ -137,8 +139,6 @@ private:
     // The rows in and around the view without a card, in the order to make
     // them; anchor the row whose card the view keeps to while they are made.
     QList<int> wantedRows(int* anchor) const;
-    // The first row laid out whose card the view shows, -1 when none.
-    int firstShown() const;
     // Makes cards where the view is, for at most the budget.
     void fill();
     void fillSoon();

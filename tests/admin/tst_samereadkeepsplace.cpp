@@ -62,6 +62,21 @@ struct List {
     Qt::Orientation orientation = Qt::Vertical;
 };
 
+// count copies of model, the i-th numbered first + i under idKey and named
+// prefix and that number under nameKey.
+Json numberedCopies(const Json& model, int count, int first, const char* idKey, const char* nameKey,
+                    const std::string& prefix)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json row = model;
+        row[idKey] = std::to_string(first + i);
+        row[nameKey] = prefix + std::to_string(first + i);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 Json courseRow()
 {
     return Json{{"cour_id", json::toStd(kCourse)}, {"subject", "3"}, {"day", "الاثنين"},
@@ -126,43 +141,23 @@ void seedTickerLines(SchoolServer& server)
 void seedExams(SchoolServer& server)
 {
     Json& exams = server.data().value("exams")["exams"];
-    const Json model = exams.at(0);
-    exams = Json::array();
-    for (int i = 0; i < kRows; ++i) {
-        Json exam = model;
-        exam["exam_id"] = std::to_string(500 + i);
-        exam["exam_name"] = "امتحان " + std::to_string(500 + i);
-        exams.push_back(exam);
-    }
+    exams = numberedCopies(exams.at(0), kRows, 500, "exam_id", "exam_name", "امتحان ");
 }
 
 // One payment in each of the rows' classes: a class card each.
 void seedPayClasses(SchoolServer& server)
 {
     Json& payments = server.data().value("payments");
-    const Json model = payments.at(0);
-    payments = Json::array();
-    for (int i = 0; i < kRows; ++i) {
-        Json payment = model;
-        payment["pay_id"] = std::to_string(90000 + i);
-        payment["class_id"] = std::to_string(600 + i);
-        payment["title"] = "صف " + std::to_string(600 + i);
-        payments.push_back(payment);
-    }
+    payments = numberedCopies(payments.at(0), kRows, 600, "class_id", "title", "صف ");
+    for (int i = 0; i < kRows; ++i)
+        payments.at(std::size_t(i))["pay_id"] = std::to_string(90000 + i);
 }
 
 // One year's top students.
 void seedTopStudents(SchoolServer& server)
 {
     Json& groups = server.data().value("top_students");
-    const Json model = groups.at(0)["students"].at(0);
-    Json students = Json::array();
-    for (int i = 0; i < kRows; ++i) {
-        Json student = model;
-        student["top_id"] = std::to_string(700 + i);
-        student["student"] = "طالب " + std::to_string(700 + i);
-        students.push_back(student);
-    }
+    const Json students = numberedCopies(groups.at(0)["students"].at(0), kRows, 700, "top_id", "student", "طالب ");
     groups = Json::array({Json{{"year", "2025-2026"}, {"students", students}}});
 }
 
@@ -171,14 +166,7 @@ void seedTopStudents(SchoolServer& server)
 std::function<void(SchoolServer&)> seedEvents(int count)
 {
     return [count](SchoolServer& server) {
-        const Json model = server.data().value("events").at(0);
-        Json events = Json::array();
-        for (int i = 0; i < count; ++i) {
-            Json event = model;
-            event["id"] = std::to_string(4000 + i);
-            event["title"] = "فعالية " + std::to_string(4000 + i);
-            events.push_back(event);
-        }
+        const Json events = numberedCopies(server.data().value("events").at(0), count, 4000, "id", "title", "فعالية ");
         Fault fault = admintest::answer(QByteArray::fromStdString(events.dump()));
         fault.times = -1;
         server.setFault(QStringLiteral("API/Events_show.php"), fault);
@@ -217,14 +205,7 @@ void seedReport(SchoolServer& server)
 void seedNotifications(SchoolServer& server)
 {
     Json& school = server.data().value("notifications")["school"];
-    const Json model = school.at(0);
-    school = Json::array();
-    for (int i = 0; i < kRows; ++i) {
-        Json row = model;
-        row["id"] = std::to_string(3000 + i);
-        row["title"] = "تنبيه " + std::to_string(3000 + i);
-        school.push_back(row);
-    }
+    school = numberedCopies(school.at(0), kRows, 3000, "id", "title", "تنبيه ");
 }
 
 // One exam of the season with a mark for each of the rows' students.

@@ -56,6 +56,17 @@ Json parsed(const QByteArray& text)
     return json::parse(QByteArrayView(text)).value_or(Json());
 }
 
+// The announcements' answer of one text announcement saying desc.
+Json textAnnouncement(const QString& desc)
+{
+    Json answer = Json::object();
+    answer["all"] = Json{{"ads_title", "Trip"},
+                         {"ads_desc", json::toStd(desc)},
+                         {"ads_date", "2025-12-10 09:30:00"},
+                         {"file_type", "text"}};
+    return answer;
+}
+
 // A page holding one block at a fixed width (0: the window's width).
 QWidget* pageWith(QWidget* block, int width = 0)
 {
@@ -488,12 +499,7 @@ private slots:
         constexpr int kMostLines = 6;
         const auto opened = std::make_shared<OpenedScreens>();
         registerFakeScreens(opened);
-        Json answer = Json::object();
-        answer["all"] = Json{{"ads_title", "Trip"},
-                             {"ads_desc", json::toStd(desc)},
-                             {"ads_date", "2025-12-10 09:30:00"},
-                             {"file_type", "text"}};
-        AdsBlocks* ads = buildAds(false, answer);
+        AdsBlocks* ads = buildAds(false, textAnnouncement(desc));
         m_world->show(pageWith(ads, 480));
         auto* label = ads->findChild<QLabel*>(QStringLiteral("adsDesc"));
         QVERIFY(label != nullptr);
@@ -548,12 +554,7 @@ private slots:
         QFETCH(int, then);
         constexpr int kMostLines = 6;
         const QString desc = QStringLiteral("رحلة مدرسية إلى المتحف يوم الاثنين ").repeated(7).trimmed();
-        Json answer = Json::object();
-        answer["all"] = Json{{"ads_title", "Trip"},
-                             {"ads_desc", json::toStd(desc)},
-                             {"ads_date", "2025-12-10 09:30:00"},
-                             {"file_type", "text"}};
-        AdsBlocks* ads = buildAds(false, answer);
+        AdsBlocks* ads = buildAds(false, textAnnouncement(desc));
         m_world->show(pageWith(ads, first));
         auto* label = ads->findChild<QLabel*>(QStringLiteral("adsDesc"));
         QVERIFY(label != nullptr);
